@@ -1,0 +1,43 @@
+#include "platform/FileHelpers.h"
+
+#include <fstream>
+
+namespace tw {
+namespace {
+size_t LastSeparator(std::string_view path) { return path.find_last_of("\\/"); }
+}  // namespace
+
+bool FileExists(const fs::path& path) {
+    std::error_code error;
+    auto status = fs::status(path, error);
+    if (error || !fs::exists(status) || fs::is_directory(status)) return false;
+    std::ifstream file(path, std::ios::binary);
+    return file.is_open();
+}
+
+bool IsWritableOrAbsent(const fs::path& path) { return !(FileExists(path) && HasReadOnlyAttribute(path)); }
+
+bool HasReadOnlyAttribute(const fs::path& path) {
+    std::error_code error;
+    auto status = fs::symlink_status(path, error);
+    if (error || !fs::exists(status) || fs::is_symlink(status)) return false;
+    return (status.permissions() & fs::perms::owner_write) == fs::perms::none;
+}
+
+bool RemoveReadOnlyAttribute(const fs::path& path) {
+    std::error_code error;
+    fs::permissions(path, fs::perms::owner_write, fs::perm_options::add, error);
+    return !error;
+}
+
+std::string FileNamePart(std::string_view path) {
+    size_t at = LastSeparator(path);
+    return std::string(at == std::string_view::npos ? path : path.substr(at + 1));
+}
+
+std::string DirectoryPart(std::string_view path) {
+    size_t at = LastSeparator(path);
+    return std::string(at == std::string_view::npos ? path : path.substr(0, at + 1));
+}
+
+}  // namespace tw

@@ -1,0 +1,28 @@
+#pragma once
+// Small file and path helpers shared by every layer.
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace tw {
+
+namespace fs = std::filesystem;
+
+// True when `path` is a file that can be opened for reading (a folder is not).
+bool FileExists(const fs::path& path);
+// False only when the file exists (as FileExists) and carries the read-only attribute.
+bool IsWritableOrAbsent(const fs::path& path);
+
+// The read-only attribute: no owner write permission on POSIX, the attribute itself on Windows.
+// Links are not followed.
+bool HasReadOnlyAttribute(const fs::path& path);
+// Clears the attribute and keeps every other permission; false when that fails.
+bool RemoveReadOnlyAttribute(const fs::path& path);
+
+// The text after the last separator ('\' or '/'), or the whole path when it holds none.
+std::string FileNamePart(std::string_view path);
+// The path up to and including its last separator; a path without separator is returned whole.
+std::string DirectoryPart(std::string_view path);
+
+}  // namespace tw

@@ -1,0 +1,118 @@
+#include "platform/Paths.h"
+
+#include <algorithm>
+
+namespace tw {
+namespace {
+
+constexpr bool IsSeparator(char c) { return c == '\\' || c == '/'; }
+
+constexpr char Upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+
+// A component that Windows would read as the parent folder or the folder itself, once its
+// trailing dots and spaces are dropped.
+bool IsDotsAndSpaces(std::string_view component) {
+    return !component.empty() &&
+           std::all_of(component.begin(), component.end(), [](char c) { return c == '.' || c == ' '; });
+}
+
+std::string FilenameBytes(const fs::directory_entry& entry) { return PathToBytes(entry.path().filename()); }
+
+// The name in `folder` to use for `component`: the exact name when it exists, else the first
+// entry that matches it without regard to case, else `component` itself.
+std::string ExistingSpelling(const fs::path& folder, const std::string& component) {
+    std::error_code error;
+    if (fs::exists(fs::symlink_status(folder / PathFromBytes(component), error))) return component;
+    for (const auto& entry : ListDirectory(folder, error)) {
+        std::string name = FilenameBytes(entry);
+        if (EqualsNoCase(name, component)) return name;
+    }
+    return component;
+}
+
+}  // namespace
+
+bool IsSafeRelativePath(std::string_view relative) {
+    if (relative.empty() || IsSeparator(relative.front())) return false;
+    if (relative.find(':') != std::string_view::npos || relative.find('\0') != std::string_view::npos) return false;
+    size_t start = 0;
+    while (start <= relative.size()) {
+        size_t end = start;
+        while (end < relative.size() && !IsSeparator(relative[end])) ++end;
+        std::string_view component = relative.substr(start, end - start);
+        if (component != "." && IsDotsAndSpaces(component)) return false;
+        start = end + 1;
+    }
+    return true;
+}
+
+std::vector<std::string> SplitRelativePath(std::string_view relative) {
+    std::vector<std::string> components;
+    size_t start = 0;
+    while (start <= relative.size()) {
+        size_t end = start;
+        while (end < relative.size() && !IsSeparator(relative[end])) ++end;
+        std::string_view component = relative.substr(start, end - start);
+        if (!component.empty() && component != ".") components.emplace_back(component);
+        start = end + 1;
+    }
+    return components;
+}
+
+std::optional<fs::path> ResolveBelow(const fs::path& root, std::string_view relative) {
+    if (!IsSafeRelativePath(relative)) return std::nullopt;
+    fs::path result = root;
+    bool missing = false;
+    for (const auto& component : SplitRelativePath(relative)) {
+        // Below a missing folder nothing can exist, so the given spelling is kept from there on.
+        std::string name = missing ? component : ExistingSpelling(result, component);
+        result /= PathFromBytes(name);
+        std::error_code error;
+        if (!missing && !fs::exists(fs::symlink_status(result, error))) missing = true;
+    }
+    if (IsSeparator(relative.back())) result /= fs::path();
+    return result;
+}
+
+int CompareNoCase(std::string_view a, std::string_view b) {
+    size_t n = std::min(a.size(), b.size());
+    for (size_t i = 0; i < n; ++i) {
+        auto x = static_cast<unsigned char>(Upper(a[i]));
+        auto y = static_cast<unsigned char>(Upper(b[i]));
+        if (x != y) return x < y ? -1 : 1;
+    }
+    return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
+}
+
+bool EqualsNoCase(std::string_view a, std::string_view b) { return CompareNoCase(a, b) == 0; }
+
+std::vector<fs::directory_entry> ListDirectory(const fs::path& folder, std::error_code& error) {
+    std::vector<fs::directory_entry> entries;
+    error.clear();
+    fs::directory_iterator it(folder, error);
+    if (error) return entries;
+    for (fs::directory_iterator end; it != end; it.increment(error)) {
+        if (error) {
+            entries.clear();
+            return entries;
+        }
+        entries.push_back(*it);
+    }
+    std::vector<std::pair<std::string, size_t>> keys;
+    keys.reserve(entries.size());
+    for (size_t i = 0; i < entries.size(); ++i) keys.emplace_back(FilenameBytes(entries[i]), i);
+    std::sort(keys.begin(), keys.end(), [](const auto& a, const auto& b) {
+        int order = CompareNoCase(a.first, b.first);
+        return order != 0 ? order < 0 : a.first < b.first;
+    });
+    std::vector<fs::directory_entry> sorted;
+    sorted.reserve(entries.size());
+    for (const auto& key : keys) sorted.push_back(std::move(entries[key.second]));
+    return sorted;
+}
+
+std::string PathToBytes(const fs::path& path) { return path.string(); }
+
+fs::path PathFromBytes(std::string_view bytes) { return fs::path(std::string(bytes)); }
+
+}  // namespace tw

@@ -1,0 +1,99 @@
+#pragma once
+// The program's texts: the numbered string table and the fixed texts that have no number.
+// Every layer takes its user-visible texts from here, so each text exists in one place only.
+
+#include <string_view>
+
+namespace tw {
+
+// Numbers of the string table.
+enum TextId : int {
+    kTextSelectDrive = 61204,
+    kTextInsufficientMemory = 61207,
+    kTextWriteProtected = 61208,
+    kTextFolderReadOnly = 61209,
+    kTextConfirmWrite = 61210,
+    kTextFileReadOnly = 61211,
+    kTextAlreadyRunning = 61212,
+    kTextNoDataOnDrive = 61214,
+    kTextIncompatibleVersion = 61215,
+    kTextUnused = 61216,
+    kTextNotCustomized = 61217,
+    kTextColumnType = 61218,
+    kTextColumnName = 61219,
+    kTextColumnUnits = 61220,
+    kTextSelectPackageHint = 61231,
+    kTextChooseFolder = 61232,
+    kTextIncompatibleFormat = 61233,
+    kTextExitUnwritten = 61234,
+    kTextLanguageMismatch = 61235,
+    kTextProfileKey = 61236,
+    kTextAskEject = 61238,
+    kTextEjected = 61239,
+    kTextInsufficientCustomUnits = 61240,
+    kTextCouldNotEject = 61241,
+    kTextNecessaryFilesMissing = 61242,
+    kTextInvalidCustomData = 61243,
+    kTextMustUpdate = 61244,
+    kTextVersionFormatNumber = 61247,
+    kTextSameFolderExists = 61248,
+    kTextBuildLanguage = 61249,
+    kTextSpaceRemaining = 61253,
+    kTextTipDrivePath = 61254,
+    kTextTipTrash = 61255,
+    kTextTipAddButton = 61256,
+    kTextInsufficientFpUnits = 61258,
+    kTextMediaLabel = 61260,
+    kTextMediaLabelOther = 61261,
+    kTextWriteFailedBroken = 61262,
+    kTextExtraRootFiles = 61263,
+};
+
+// The text with number `id`; empty for a number the table does not hold.
+std::string_view Text(int id);
+
+// Texts without a number.
+namespace texts {
+inline constexpr std::string_view kTitle = "Tailwright 2";
+inline constexpr std::string_view kLoad2Error = "Load2 Error";
+inline constexpr std::string_view kNowCustomizing = "Now Customizing........";
+inline constexpr std::string_view kProgressWindow = "Progress Window";
+inline constexpr std::string_view kGameModeChoiceTitle = "Game mode choice";
+inline constexpr std::string_view kGameModeChoiceQuestion = "Which number do you wish to use for this Game Mode?";
+inline constexpr std::string_view kGameModeNumber = "Game Mode No.";
+inline constexpr std::string_view kGameMode1 = "Game Mode 1";
+inline constexpr std::string_view kGameMode2 = "Game Mode 2";
+inline constexpr std::string_view kGameMode3 = "Game Mode 3";
+inline constexpr std::string_view kDrivePath = "Drive Path";
+inline constexpr std::string_view kBrowse = "Browse..";
+inline constexpr std::string_view kFlashpodContents = "Flashpod Contents";
+inline constexpr std::string_view kGameModeCustomData = "Game Mode Custom Data";
+inline constexpr std::string_view kFreeUnits = "Free Custom/FP Units";
+inline constexpr std::string_view kFlashpodStatus = "Flashpod Status";
+inline constexpr std::string_view kCustomDataList = "Custom Data List";
+inline constexpr std::string_view kCustomDataDescription = "Custom Data Description";
+inline constexpr std::string_view kWrite = "Write";
+inline constexpr std::string_view kUndo = "Undo";
+inline constexpr std::string_view kMenuFile = "&File";
+inline constexpr std::string_view kMenuWrite = "&Write to Flashpod";
+inline constexpr std::string_view kMenuUndo = "&Undo";
+inline constexpr std::string_view kMenuOpenLocation = "&Open Custom Data Location";
+inline constexpr std::string_view kMenuOpenReadme = "Open &Readme.txt";
+inline constexpr std::string_view kMenuExit = "E&xit";
+inline constexpr std::string_view kMenuHelp = "&Help";
+inline constexpr std::string_view kMenuHelpTopics = "&Help Topics";
+inline constexpr std::string_view kMenuAbout = "&About Tailwright2...";
+inline constexpr std::string_view kAboutVersion = "Tailwright Version 2.0";
+inline constexpr std::string_view kSoulVersionFormat = "KAVO SOUL ver %d";
+inline constexpr std::string_view kCustomVersionFormat = "CUSTOM ver %d";
+inline constexpr std::string_view kByteSuffix = " byte";
+inline constexpr std::string_view kOk = "OK";
+inline constexpr std::string_view kCancel = "Cancel";
+inline constexpr std::string_view kYes = "Yes";
+inline constexpr std::string_view kNo = "No";
+// Diagnostic lines on standard output.
+inline constexpr std::string_view kDeleteTreeSuccess = "success\n";
+inline constexpr std::string_view kEjectWrongDriveType = "Cannot eject. Drive type is incorrect.\n";
+}  // namespace texts
+
+}  // namespace tw

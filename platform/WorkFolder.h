@@ -1,0 +1,22 @@
+#pragma once
+// The per-user work folder in which a write stages its files ("KAVOCustom" in the temporary
+// folder). It is private to the user: created with owner-only access, and never taken over from a
+// link or a folder that someone else could have planted at its name.
+
+#include <filesystem>
+#include <optional>
+
+namespace tw {
+
+namespace fs = std::filesystem;
+
+// The platform's temporary folder; empty when it cannot be determined.
+fs::path TemporaryRoot();
+
+// Creates (or takes back) the user's work folder below `temporaryRoot` and returns it with a
+// trailing separator. On POSIX its name is "KAVOCustom-<uid>"; when that name is taken by
+// something that is not the user's own plain folder, a fresh private folder with a unique name
+// is made instead. Nothing when no private folder can be made.
+std::optional<fs::path> PrepareWorkFolder(const fs::path& temporaryRoot);
+
+}  // namespace tw

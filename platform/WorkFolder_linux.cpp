@@ -1,0 +1,47 @@
+#include <fcntl.h>
+#include <cerrno>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/WorkFolder.h"
+
+namespace tw {
+namespace {
+
+// Opens `path` without following a link and makes sure it is a folder of ours with owner-only
+// access.
+bool TakeOwnFolder(const fs::path& path) {
+    int fd = open(path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) return false;
+    struct stat st {};
+    bool ok = fstat(fd, &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == geteuid();
+    if (ok && (st.st_mode & 07777) != 0700) ok = fchmod(fd, 0700) == 0;
+    close(fd);
+    return ok;
+}
+
+fs::path WithSeparator(fs::path path) { return path /= fs::path(); }
+
+}  // namespace
+
+std::optional<fs::path> PrepareWorkFolder(const fs::path& temporaryRoot) {
+    if (temporaryRoot.empty()) return std::nullopt;
+    std::string name = "KAVOCustom-" + std::to_string(geteuid());
+    fs::path folder = temporaryRoot / name;
+    if (mkdir(folder.c_str(), 0700) == 0 || errno == EEXIST) {
+        if (TakeOwnFolder(folder)) return WithSeparator(folder);
+    }
+    // The name is taken by a link, a file or someone else's folder: make a unique one instead.
+    std::string pattern = (temporaryRoot / (name + "-XXXXXX")).string();
+    std::vector<char> buffer(pattern.begin(), pattern.end());
+    buffer.push_back('\0');
+    if (mkdtemp(buffer.data()) == nullptr) return std::nullopt;
+    fs::path unique(buffer.data());
+    if (!TakeOwnFolder(unique)) return std::nullopt;
+    return WithSeparator(unique);
+}
+
+}  // namespace tw

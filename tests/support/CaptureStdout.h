@@ -1,0 +1,20 @@
+#pragma once
+// Captures what the code under test writes to standard output.
+
+#include <string>
+
+namespace tw::test {
+
+class CaptureStdout {
+public:
+    CaptureStdout();
+    ~CaptureStdout();
+    // Everything written since construction; ends the capture.
+    std::string Take();
+
+private:
+    int saved_ = -1;
+    int file_ = -1;
+};
+
+}  // namespace tw::test

@@ -1,0 +1,33 @@
+#pragma once
+// A scratch folder for one test, removed with everything in it afterwards.
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace tw::test {
+
+namespace fs = std::filesystem;
+
+class TempDir {
+public:
+    TempDir();
+    ~TempDir();
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+
+    const fs::path& path() const { return path_; }
+    fs::path operator/(std::string_view relative) const { return path_ / relative; }
+
+private:
+    fs::path path_;
+};
+
+// Writes `content` to `path`, creating its folders.
+void WriteFile(const fs::path& path, std::string_view content);
+// The whole file, or an empty string when it cannot be read.
+std::string ReadFile(const fs::path& path);
+// Sets or clears the owner's write permission (the read-only attribute).
+void SetReadOnly(const fs::path& path, bool readOnly);
+
+}  // namespace tw::test
