@@ -39,10 +39,10 @@ install_missing
 
 if [ "$mode" = run ]; then
     build build
-    if [ -x build/app/tailwright ]; then
-        exec build/app/tailwright
+    if [ -x build/bin/tailwright ]; then
+        exec build/bin/tailwright
     fi
-    exec build/cli/tailwright-cli --help
+    exec build/bin/tailwright-cli --help
 fi
 
 echo "== build"

@@ -10,12 +10,12 @@ compgen -G "fuzz/*_fuzzer.cpp" > /dev/null || { echo "no harnesses"; exit 0; }
 CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTW_FUZZ=ON > /dev/null
 cmake --build build-fuzz -j "${TW_JOBS:-2}"
 
-for harness in build-fuzz/fuzz/fuzz_*; do
+for harness in build-fuzz/bin/fuzz_*; do
     name=${harness##*/fuzz_}
     corpus=build-fuzz/corpus/$name
     mkdir -p "$corpus"
-    if [ -x "build/fuzz/seeds/${name}_seeds" ]; then
-        "build/fuzz/seeds/${name}_seeds" "$corpus"
+    if [ -x "build/bin/${name}_seeds" ]; then
+        "build/bin/${name}_seeds" "$corpus"
     fi
     # Inputs that once found a fault stay in the corpus as regression cases.
     if [ -d "fuzz/regressions/$name" ]; then
