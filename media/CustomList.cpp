@@ -1,62 +1,18 @@
 #include "media/CustomList.h"
 
-#include <cctype>
-#include <climits>
-#include <fstream>
-#include <iterator>
 #include <optional>
 
 #include "platform/AtomicFile.h"
+#include "platform/FileHelpers.h"
 #include "platform/Paths.h"
 #include "platform/SystemError.h"
+#include "platform/TextLines.h"
 
 namespace tw {
 namespace {
 
 // The reader takes a file line by line in pieces of at most this many characters.
 constexpr size_t kMaxPiece = 2047;
-
-// Splits like the C library's strtok: leading delimiters are skipped, a token ends at the next
-// delimiter, which is consumed.
-class Tokenizer {
-public:
-    explicit Tokenizer(std::string_view text) : text_(text) {}
-
-    std::optional<std::string_view> Next(std::string_view delimiters) {
-        size_t start = text_.find_first_not_of(delimiters, position_);
-        if (start == std::string_view::npos) {
-            position_ = text_.size();
-            return std::nullopt;
-        }
-        size_t end = text_.find_first_of(delimiters, start);
-        if (end == std::string_view::npos) end = text_.size();
-        position_ = end < text_.size() ? end + 1 : end;
-        return text_.substr(start, end - start);
-    }
-
-private:
-    std::string_view text_;
-    size_t position_ = 0;
-};
-
-// Text to integer like the C library: blanks, an optional sign, digits up to the first other
-// character; 0 without digits. Values beyond 32 bits are clamped.
-int32_t ToInt(std::optional<std::string_view> token) {
-    if (!token) return 0;
-    std::string_view s = *token;
-    size_t i = 0;
-    while (i < s.size() && std::isspace(static_cast<unsigned char>(s[i]))) ++i;
-    bool negative = false;
-    if (i < s.size() && (s[i] == '+' || s[i] == '-')) negative = s[i++] == '-';
-    long long value = 0;
-    for (; i < s.size() && s[i] >= '0' && s[i] <= '9'; ++i) {
-        value = value * 10 + (s[i] - '0');
-        if (value > static_cast<long long>(INT32_MAX) + 1) value = static_cast<long long>(INT32_MAX) + 1;
-    }
-    if (negative) value = -value;
-    if (value > INT32_MAX) value = INT32_MAX;
-    return static_cast<int32_t>(value);
-}
 
 void ParseLine(std::string_view line, MediaEntryList& list, int depUnits) {
     if (!line.empty() && line.front() == '/') return;
@@ -99,20 +55,7 @@ std::string Field(const std::string& text) {
 
 void ParseCustomList(std::string_view content, MediaEntryList& list, int depUnits) {
     list.entries.clear();
-    // Text mode: CR LF reads as LF.
-    std::string text;
-    text.reserve(content.size());
-    for (size_t i = 0; i < content.size(); ++i)
-        if (!(content[i] == '\r' && i + 1 < content.size() && content[i + 1] == '\n')) text += content[i];
-
-    std::string_view rest = text;
-    while (!rest.empty()) {
-        size_t end = rest.find('\n');
-        size_t length = end == std::string_view::npos ? rest.size() : end + 1;
-        if (length > kMaxPiece) length = kMaxPiece;
-        ParseLine(rest.substr(0, length), list, depUnits);
-        rest.remove_prefix(length);
-    }
+    for (const auto& line : TextPieces(content, kMaxPiece)) ParseLine(line, list, depUnits);
 }
 
 std::string FormatCustomList(const MediaEntryList& list) {
@@ -130,12 +73,9 @@ std::string FormatCustomList(const MediaEntryList& list) {
 bool ReadCustomList(const fs::path& mediaPath, MediaEntryList& list, int depUnits) {
     list.entries.clear();
     if (mediaPath.empty()) return false;
-    auto path = ResolveBelow(mediaPath, kCustomListPath);
-    std::ifstream file(*path, std::ios::binary);
-    if (!file) return false;
-    std::string content((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-    if (file.bad()) return false;
-    ParseCustomList(content, list, depUnits);
+    auto content = ReadWholeFile(*ResolveBelow(mediaPath, kCustomListPath));
+    if (!content) return false;
+    ParseCustomList(*content, list, depUnits);
     return true;
 }
 

@@ -1,6 +1,7 @@
 #include "platform/FileHelpers.h"
 
 #include <fstream>
+#include <iterator>
 
 namespace tw {
 namespace {
@@ -28,6 +29,14 @@ bool RemoveReadOnlyAttribute(const fs::path& path) {
     std::error_code error;
     fs::permissions(path, fs::perms::owner_write, fs::perm_options::add, error);
     return !error;
+}
+
+std::optional<std::string> ReadWholeFile(const fs::path& path) {
+    if (!FileExists(path)) return std::nullopt;
+    std::ifstream file(path, std::ios::binary);
+    std::string content((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    if (file.bad()) return std::nullopt;
+    return content;
 }
 
 std::string FileNamePart(std::string_view path) {

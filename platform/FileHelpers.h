@@ -2,6 +2,7 @@
 // Small file and path helpers shared by every layer.
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -19,6 +20,9 @@ bool IsWritableOrAbsent(const fs::path& path);
 bool HasReadOnlyAttribute(const fs::path& path);
 // Clears the attribute and keeps every other permission; false when that fails.
 bool RemoveReadOnlyAttribute(const fs::path& path);
+
+// The whole content of a file; nothing when it cannot be opened or read.
+std::optional<std::string> ReadWholeFile(const fs::path& path);
 
 // The text after the last separator ('\' or '/'), or the whole path when it holds none.
 std::string FileNamePart(std::string_view path);

@@ -1,0 +1,47 @@
+#include "library/CollectMatches.h"
+
+#include "platform/Paths.h"
+#include "platform/Progress.h"
+
+namespace tw {
+
+bool MatchesWildcard(std::string_view name, std::string_view pattern) {
+    // Iterative match with backtracking to the last '*'.
+    size_t n = 0, p = 0, starP = std::string_view::npos, starN = 0;
+    while (n < name.size()) {
+        if (p < pattern.size() && pattern[p] == '*') {
+            starP = p++;
+            starN = n;
+        } else if (p < pattern.size() && (pattern[p] == '?' || EqualsNoCase(pattern.substr(p, 1), name.substr(n, 1)))) {
+            ++p;
+            ++n;
+        } else if (starP != std::string_view::npos) {
+            p = starP + 1;
+            n = ++starN;
+        } else {
+            return false;
+        }
+    }
+    while (p < pattern.size() && pattern[p] == '*') ++p;
+    return p == pattern.size();
+}
+
+void CollectMatches(const fs::path& folder, std::string_view pattern, std::vector<fs::path>& paths,
+                    bool includeFolders) {
+    std::error_code error;
+    for (const auto& entry : ListDirectory(folder, error)) {
+        PumpMessages();
+        std::string name = PathToBytes(entry.path().filename());
+        if (!MatchesWildcard(name, pattern)) continue;
+        auto status = fs::symlink_status(entry.path(), error);
+        if (fs::is_directory(status)) {
+            CollectMatches(entry.path(), pattern, paths, includeFolders);
+            if (!includeFolders) continue;
+        } else if (fs::is_symlink(status) && fs::is_directory(entry.path(), error) && !includeFolders) {
+            continue;
+        }
+        paths.push_back(entry.path());
+    }
+}
+
+}  // namespace tw
