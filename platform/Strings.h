@@ -93,7 +93,10 @@ inline constexpr std::string_view kYes = "Yes";
 inline constexpr std::string_view kNo = "No";
 // Diagnostic lines on standard output.
 inline constexpr std::string_view kDeleteTreeSuccess = "success\n";
-inline constexpr std::string_view kEjectWrongDriveType = "Cannot eject. Drive type is incorrect.\n";
+inline constexpr std::string_view kEjectWrongDriveType = "Cannot eject.  Drive type is incorrect.\n";
+// %c stands for the drive: its letter on Windows, its mount point elsewhere.
+inline constexpr std::string_view kEjectedSafely = "Media in Drive %c has been ejected safely.\n";
+inline constexpr std::string_view kSafelyRemovable = "Media in Drive %c can be safely removed.\n";
 }  // namespace texts
 
 }  // namespace tw
