@@ -1,0 +1,65 @@
+#include "engine/PackageDirectory.h"
+
+#include <algorithm>
+#include <array>
+
+#include "platform/FileHelpers.h"
+#include "platform/Paths.h"
+
+namespace tw {
+namespace {
+
+constexpr std::size_t kActionOffset = 0;
+constexpr std::size_t kNameOffset = 4;
+constexpr std::size_t kSizeOffset = 136;
+
+using RawEntry = std::array<unsigned char, kPackageEntrySize>;
+
+std::uint32_t Read32(const unsigned char* bytes) {
+    return static_cast<std::uint32_t>(bytes[0]) | static_cast<std::uint32_t>(bytes[1]) << 8 |
+           static_cast<std::uint32_t>(bytes[2]) << 16 | static_cast<std::uint32_t>(bytes[3]) << 24;
+}
+
+// The entry in `raw`; false when its name is not NUL-terminated within its field.
+bool DecodeEntry(const RawEntry& raw, PackageDirectoryEntry& entry) {
+    const auto* name = raw.data() + kNameOffset;
+    const auto* end = std::find(name, name + kPackageTextSize, '\0');
+    if (end == name + kPackageTextSize) return false;
+    entry.action = static_cast<std::int32_t>(Read32(raw.data() + kActionOffset));
+    entry.name.assign(name, end);
+    entry.size = Read32(raw.data() + kSizeOffset);
+    return true;
+}
+
+}  // namespace
+
+bool IsMemberPath(std::string_view name) {
+    if (!IsSafeRelativePath(name)) return false;
+    std::string fileName = FileNamePart(name);
+    return !fileName.empty() && fileName != ".";
+}
+
+bool ReadPackageDirectory(std::istream& file, std::uint64_t available, std::int32_t count,
+                          std::vector<PackageDirectoryEntry>& entries) {
+    entries.clear();
+    // Checked before anything is read or reserved, so a count the file cannot hold costs nothing.
+    if (count < 0 || static_cast<std::uint64_t>(count) * kPackageEntrySize > available) return false;
+    std::uint64_t dataAvailable = available - static_cast<std::uint64_t>(count) * kPackageEntrySize;
+    std::uint64_t dataSize = 0;
+    std::vector<PackageDirectoryEntry> read;
+    read.reserve(static_cast<std::size_t>(count));
+    RawEntry raw;
+    for (std::int32_t i = 0; i < count; ++i) {
+        file.read(reinterpret_cast<char*>(raw.data()), static_cast<std::streamsize>(raw.size()));
+        if (static_cast<std::size_t>(file.gcount()) != raw.size()) return false;
+        PackageDirectoryEntry entry;
+        if (!DecodeEntry(raw, entry) || !IsMemberPath(entry.name)) return false;
+        dataSize += entry.size;
+        if (dataSize > dataAvailable) return false;
+        read.push_back(std::move(entry));
+    }
+    entries = std::move(read);
+    return true;
+}
+
+}  // namespace tw

@@ -1,0 +1,16 @@
+#pragma once
+// The type keywords of Custom Data packages ("PLAYMODE1", "DANCE", ...) and the type code and game
+// mode each stands for. Keywords are compared exactly, letter case included.
+
+#include <string_view>
+
+namespace tw {
+
+// The type code of a package type keyword; 0 for "INHE" and for any keyword the table does not
+// hold. The code is also the index of the icon the lists show for the type.
+int TypeCode(std::string_view typeKeyword);
+
+// 1, 2 or 3 for "PLAYMODE1", "PLAYMODE2" and "PLAYMODE3"; 0 for every other keyword.
+int GameModeOf(std::string_view typeKeyword);
+
+}  // namespace tw
