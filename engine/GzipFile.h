@@ -1,0 +1,59 @@
+#pragma once
+// gzip files on zlib: compressing a finished archive into a gzip file before it is staged for the
+// media, and recognising a gzip file and inflating it in place before an archive is loaded.
+//
+// The reader parses the gzip header itself and inflates the raw deflate data after it in one
+// call; the deflate stream must end within the file's bytes. It relies on the trailer's ISIZE only
+// to size its output buffer: a file whose ISIZE is larger than its content inflates to the real
+// content, one whose ISIZE is smaller fails. The trailer's CRC-32 is not checked.
+
+#include <cstdint>
+#include <filesystem>
+
+#include <zlib.h>
+
+namespace tw {
+
+namespace fs = std::filesystem;
+
+class GzipFile {
+public:
+    GzipFile() = default;
+    // Closes a stream that is still open.
+    ~GzipFile();
+    GzipFile(const GzipFile&) = delete;
+    GzipFile& operator=(const GzipFile&) = delete;
+
+    // True when the file's first two bytes are 0x1F 0x8B; false for a shorter file or one that
+    // cannot be opened.
+    static bool IsGzip(const fs::path& path);
+
+    // Compresses `sourcePath` into `sourcePath` + ".gz" (zlib's gzip header: no flags, time 0;
+    // default compression level), created or truncated with owner read and write permission, and
+    // returns that path in `gzPath`. False, with `gzPath` unchanged and no gzip file left behind,
+    // for an empty or unreadable source, a gzip file that cannot be created, or any read or write
+    // error on the way.
+    bool Compress(const fs::path& sourcePath, fs::path& gzPath);
+
+    // Replaces the gzip file at `path` by its inflated content. The inflated bytes go to a
+    // temporary file beside it that is renamed over it only when complete, keeping its
+    // permissions. False, with the file exactly as it was, when the file cannot be sized (see
+    // UncompressedSize) or inflated (see Inflate) or the replacement cannot be written.
+    static bool InflateInPlace(const fs::path& path);
+
+    // The trailer's ISIZE in `size`: 0, or 1 for a file that cannot be read, is empty or too short
+    // to hold a header and a trailer, does not start with the gzip magic, or announces more than
+    // its deflate data could hold.
+    static int UncompressedSize(const fs::path& path, uint32_t& size);
+
+    // Inflates the gzip file into `buffer` of capacity `length` and sets `length` to the number of
+    // bytes produced: 0, or 1 when the file cannot be opened or read, its header is not valid, or
+    // the deflate stream does not end within the file and the buffer. An empty file gives 0 with `length`
+    // unchanged.
+    static int Inflate(const fs::path& path, unsigned char* buffer, uint32_t& length);
+
+private:
+    gzFile stream_ = nullptr;
+};
+
+}  // namespace tw
