@@ -1,0 +1,111 @@
+#include "engine/OdaArchive.h"
+
+#include <algorithm>
+#include <cstring>
+#include <fstream>
+#include <new>
+#include <system_error>
+
+#include "engine/GzipFile.h"
+#include "engine/LittleEndian.h"
+#include "platform/FileHelpers.h"
+
+namespace tw {
+namespace {
+
+constexpr int kCannotOpen = -10;
+constexpr int kNotAnArchive = -20;
+constexpr int kOutOfMemory = -30;
+
+bool ReadExactly(std::ifstream& file, unsigned char* bytes, uint64_t length) {
+    file.read(reinterpret_cast<char*>(bytes), static_cast<std::streamsize>(length));
+    return file.gcount() == static_cast<std::streamsize>(length);
+}
+
+}  // namespace
+
+int OdaArchive::Load(const fs::path& path) {
+    members_.clear();
+    // A gzip file that does not inflate still starts with the gzip magic, not an archive's.
+    if (GzipFile::IsGzip(path) && !GzipFile::InflateInPlace(path)) return kNotAnArchive;
+    int result;
+    try {
+        result = LoadPlain(path);
+    } catch (const std::bad_alloc&) {
+        result = kOutOfMemory;
+    }
+    if (result != 0) members_.clear();
+    return result;
+}
+
+int OdaArchive::LoadPlain(const fs::path& path) {
+    if (!FileExists(path)) return kCannotOpen;
+    std::ifstream file(path, std::ios::binary);
+    std::error_code error;
+    const uint64_t fileSize = fs::file_size(path, error);
+    if (!file || error) return kCannotOpen;
+
+    unsigned char header[oda::kHeaderSize];
+    if (!ReadExactly(file, header, sizeof header)) return kNotAnArchive;
+    if (std::memcmp(header, oda::kMagic, sizeof oda::kMagic) != 0) return kNotAnArchive;
+
+    // Every count and size below is checked against the file's length before anything is
+    // allocated for it.
+    const uint32_t count = ReadLe32(header + oda::kHeaderCount);
+    const uint64_t dataStart = oda::DataStart(count);
+    if (dataStart > fileSize) return kNotAnArchive;
+    std::vector<unsigned char> directory(oda::kEntrySize * count);
+    if (!ReadExactly(file, directory.data(), directory.size())) return kNotAnArchive;
+
+    uint64_t total = 0;
+    for (uint32_t i = 0; i < count; ++i) {
+        const unsigned char* entry = directory.data() + oda::kEntrySize * i;
+        const uint64_t size = ReadLe32(entry + oda::kEntryDataSize);
+        const uint64_t offset = ReadLe32(entry + oda::kEntryOffset);
+        if (offset + size > fileSize) return kNotAnArchive;
+        total += size;
+    }
+    if (total > fileSize - dataStart) return kNotAnArchive;
+
+    std::shared_ptr<unsigned char[]> storage = std::make_shared_for_overwrite<unsigned char[]>(total);
+    if (!ReadExactly(file, storage.get(), total)) return kNotAnArchive;
+
+    members_.resize(count);
+    std::size_t at = 0;
+    for (uint32_t i = 0; i < count; ++i) {
+        const unsigned char* entry = directory.data() + oda::kEntrySize * i;
+        Member& member = members_[i];
+        member.info = ReadLe32(entry + oda::kEntryInfo);
+        std::memcpy(member.name.data(), entry + oda::kEntryName, oda::kNameFieldSize);
+        const uint32_t size = ReadLe32(entry + oda::kEntryDataSize);
+        member.data = {storage.get() + at, size};
+        member.storage = storage;
+        at += size;
+    }
+    return 0;
+}
+
+std::string_view OdaArchive::MemberName(std::size_t i) const {
+    const auto& field = members_[i].name;
+    return {field.data(), static_cast<std::size_t>(std::find(field.begin(), field.end(), '\0') - field.begin())};
+}
+
+bool OdaArchive::SetMemberName(std::size_t i, std::string_view name) {
+    if (name.size() > kMaxNameLength || name.find('\0') != std::string_view::npos) return false;
+    auto& field = members_[i].name;
+    field.fill('\0');
+    std::copy(name.begin(), name.end(), field.begin());
+    return true;
+}
+
+void OdaArchive::ReplaceMember(std::size_t i, const OdaArchive& source, std::size_t j) {
+    members_[i] = source.members_[j];
+}
+
+void OdaArchive::AppendMember(const OdaArchive& source, std::size_t j) {
+    // Copied first: `source` may be this archive, whose members move when the list grows.
+    Member member = source.members_[j];
+    members_.push_back(std::move(member));
+}
+
+}  // namespace tw
