@@ -2,9 +2,11 @@
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QFile>
 #include <cstdio>
 
 #include "platform/Strings.h"
+#include "platform/qt/Eject.h"
 
 int main(int argc, char* argv[]) {
     QCoreApplication app(argc, argv);
@@ -16,6 +18,16 @@ int main(int argc, char* argv[]) {
                                      QStringLiteral(" - Custom Data for the Flashpod, from the command line."));
     parser.addHelpOption();
     parser.addVersionOption();
+    parser.addPositionalArgument(QStringLiteral("command"),
+                                 QStringLiteral("eject MEDIA: eject the Flashpod at the drive path MEDIA."),
+                                 QStringLiteral("<command> [arguments]"));
     parser.process(app);
-    parser.showHelp(0);
+
+    const QStringList arguments = parser.positionalArguments();
+    const QString command = arguments.value(0);
+    if (command == QLatin1String("eject") && arguments.size() == 2) {
+        tw::MakeVolumeEjector()->EjectMedia(QFile::encodeName(arguments[1]).toStdString());
+        return 0;
+    }
+    parser.showHelp(command.isEmpty() ? 0 : 1);
 }
