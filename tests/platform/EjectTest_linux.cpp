@@ -42,11 +42,10 @@ protected:
     }
     std::string Eject(const std::string& drivePath) { return Eject(drivePath, bus.connection()); }
 
-    // A folder to mount the media at.
+    // A folder to mount the media at, as the system names mount points: without links.
     fs::path MediaFolder(const std::string& name) {
-        fs::path folder = temp / name;
-        fs::create_directories(folder);
-        return folder;
+        fs::create_directories(temp / name);
+        return fs::canonical(temp / name);
     }
 
     test::TempDir temp;
