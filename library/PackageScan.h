@@ -1,0 +1,51 @@
+#pragma once
+// The packages of a Custom Data folder: every *.ADD file directly in the folder or in one of its
+// immediate subfolders whose header suits the program's region and the open media's CUSTOM
+// version.
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace tw {
+
+namespace fs = std::filesystem;
+
+// One listed package. Texts are the header's 8-bit bytes as stored.
+struct PackageEntry {
+    std::string typeLabel;  // by the interface language
+    std::string name;       // by the interface language
+    std::string fileName;
+    fs::path filePath;
+    std::string regionText;  // "JP", "US" or "NONE"
+    uint16_t typeCode = 0;   // also the index of the row's icon
+    int32_t customUnits = 0;
+    int32_t fpUnits = 0;
+    uint16_t customVersion = 0;
+    uint16_t spLevel = 0;
+
+    bool operator==(const PackageEntry&) const = default;
+};
+
+// The three words of the media's CUSTOM version file; all 0 while no media has been read.
+struct MediaVersions {
+    uint16_t customVersion = 0;
+    uint16_t regionCode = 0;
+    uint16_t customVersionExtra = 0;
+};
+
+inline constexpr int kPackageAcceptable = 0;
+inline constexpr int kPackageRejected = 5;
+
+// kPackageAcceptable when a package of these header words can be used with the program's region
+// and the media; kPackageRejected otherwise. Every comparison is on 16-bit values.
+int IsPackageAcceptable(uint16_t packageVersion, uint16_t packageVersion2, uint16_t regionWord, int programRegion,
+                        const MediaVersions& media);
+
+// The package list of `folder`: the packages of its subfolders first (subfolders in name order),
+// then those lying directly in it. Reports progress after each entry searched.
+std::vector<PackageEntry> ScanPackageFolder(const fs::path& folder, int programRegion, int uiLanguage,
+                                            const MediaVersions& media);
+
+}  // namespace tw
