@@ -22,11 +22,12 @@ using PauseFunction = std::function<void(std::chrono::milliseconds)>;
 class CVolumeEjector {
 public:
     virtual ~CVolumeEjector() = default;
-    // Releases the volume whose root is `drivePath` and asks the device to eject it. Reports no
-    // result: shows "Could not eject the Flashpod." when the volume cannot be found, opened or
-    // released, and stays silent when it is still in use after every attempt. The outcome is
-    // written to standard output as a diagnostic line.
-    virtual void EjectMedia(const std::string& drivePath) = 0;
+    // Releases the volume whose root is `drivePath` and asks the device to eject it. Shows "Could
+    // not eject the Flashpod." when the volume cannot be found, opened or released, and stays
+    // silent when it is still in use after every attempt. The outcome is written to standard
+    // output as a diagnostic line. True when the volume was released and the media can be taken
+    // out, so that the caller never reports an eject that did not happen.
+    virtual bool EjectMedia(const std::string& drivePath) = 0;
 };
 
 // The platform's ejector; without a `pause` it sleeps between attempts.

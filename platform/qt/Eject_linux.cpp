@@ -111,21 +111,21 @@ void SleepFor(std::chrono::milliseconds duration) { std::this_thread::sleep_for(
 UDisksEjector::UDisksEjector(QDBusConnection bus, PauseFunction pause)
     : bus_(std::move(bus)), pause_(pause ? std::move(pause) : SleepFor) {}
 
-void UDisksEjector::EjectMedia(const std::string& drivePath) {
+bool UDisksEjector::EjectMedia(const std::string& drivePath) {
     const QByteArray mountPoint = MountPointOf(drivePath);
     std::optional<Volume> volume = FindVolume(bus_, mountPoint);
     if (!volume) {
         CurrentMessages().Show(kTextCouldNotEject);
-        return;
+        return false;
     }
     if (!volume->removable && !volume->ejectable) {
         PrintDriveLine(texts::kEjectWrongDriveType, {});
         CurrentMessages().Show(kTextCouldNotEject);
-        return;
+        return false;
     }
     if (!Flush(mountPoint)) {
         CurrentMessages().Show(kTextCouldNotEject);
-        return;
+        return false;
     }
     Attempt unmounted = RetryWhileBusy(
         [&] {
@@ -136,7 +136,7 @@ void UDisksEjector::EjectMedia(const std::string& drivePath) {
         pause_);
     if (unmounted == Attempt::Failed) CurrentMessages().Show(kTextCouldNotEject);
     // Still in use after every attempt: the media stays mounted, and nothing is said.
-    if (unmounted != Attempt::Done) return;
+    if (unmounted != Attempt::Done) return false;
 
     auto drive = [&](const char* request) {
         return Succeeds(SendRequest(bus_, volume->drive, kDrive, QLatin1String(request)));
@@ -144,6 +144,7 @@ void UDisksEjector::EjectMedia(const std::string& drivePath) {
     // A drive that cannot eject (USB sticks, card readers) is powered off instead.
     bool ejected = (volume->ejectable && drive("Eject")) || (volume->canPowerOff && drive("PowerOff"));
     PrintDriveLine(ejected ? texts::kEjectedSafely : texts::kSafelyRemovable, mountPoint.toStdString());
+    return true;
 }
 
 std::unique_ptr<CVolumeEjector> MakeVolumeEjector(PauseFunction pause) {

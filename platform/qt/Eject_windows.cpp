@@ -25,16 +25,16 @@ class NtVolumeEjector : public CVolumeEjector {
 public:
     explicit NtVolumeEjector(PauseFunction pause) : pause_(pause ? std::move(pause) : SleepFor) {}
 
-    void EjectMedia(const std::string& drivePath) override {
+    bool EjectMedia(const std::string& drivePath) override {
         if (drivePath.empty()) {
             CurrentMessages().Show(kTextCouldNotEject);
-            return;
+            return false;
         }
         const std::string letter(1, drivePath[0]);
         HANDLE volume = OpenVolume(letter);
         if (volume == INVALID_HANDLE_VALUE) {
             CurrentMessages().Show(kTextCouldNotEject);
-            return;
+            return false;
         }
         // A volume in use cannot be locked; it is tried again for a while, then left alone.
         bool locked = RetryWhileBusy([&] { return Control(volume, FSCTL_LOCK_VOLUME) ? Attempt::Done : Attempt::Busy; },
@@ -50,12 +50,13 @@ public:
         // Closing the volume also gives up the lock.
         if (!CloseHandle(volume)) {
             CurrentMessages().Show(kTextCouldNotEject);
-            return;
+            return false;
         }
         if (ejected)
             PrintDriveLine(texts::kEjectedSafely, letter);
         else if (removable)
             PrintDriveLine(texts::kSafelyRemovable, letter);
+        return removable;
     }
 
 private:

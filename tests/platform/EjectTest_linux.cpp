@@ -33,11 +33,11 @@ protected:
     void SetUp() override { ASSERT_FALSE(bus.address().isEmpty()) << bus.error(); }
 
     // Ejects `drivePath` with UDisks2 reached on `connection`; returns what was written to standard
-    // output.
+    // output and keeps in `released` whether the media was released.
     std::string Eject(const std::string& drivePath, const QDBusConnection& connection) {
         UDisksEjector ejector(connection, [this](std::chrono::milliseconds pause) { pauses.push_back(pause); });
         test::CaptureStdout output;
-        ejector.EjectMedia(drivePath);
+        released = ejector.EjectMedia(drivePath);
         return output.Take();
     }
     std::string Eject(const std::string& drivePath) { return Eject(drivePath, bus.connection()); }
@@ -53,6 +53,7 @@ protected:
     RecordingMessages messages;
     ScopedMessages scope{messages};
     Pauses pauses;
+    bool released = false;
 };
 
 class EjectWithUDisksTest : public EjectTest {
@@ -101,6 +102,7 @@ TEST_F(EjectWithUDisksTest, UnmountsThenEjectsOrPowersOffTheDrive) {
 
         EXPECT_EQ(Eject(media.native() + "/"),
                   Line(c.ejected ? texts::kEjectedSafely : texts::kSafelyRemovable, media));
+        EXPECT_TRUE(released);  // unmounted: safe to take out either way
 
         QStringList expected{"Unmount " + block};
         for (const QString& request : c.driveRequests) expected << request + " " + drive;
@@ -151,6 +153,7 @@ TEST_F(EjectWithUDisksTest, BusyFileSystemIsTriedTwentyTimesHalfASecondApart) {
         udisks.FailUnmount("sd" + id, "DeviceBusy", c.busyTimes);
 
         EXPECT_EQ(Eject(media.native() + "/"), c.ejected ? Line(texts::kEjectedSafely, media) : "");
+        EXPECT_EQ(released, c.ejected);
 
         QStringList expected;
         for (int i = 0; i < c.unmounts; ++i) expected << "Unmount " + block;
@@ -168,6 +171,7 @@ TEST_F(EjectWithUDisksTest, UnmountRefusedForAnotherReasonIsReported) {
     udisks.FailUnmount("sdb1", "NotAuthorizedCanObtain", -1);
 
     EXPECT_EQ(Eject(media.native() + "/"), "");
+    EXPECT_FALSE(released);
     EXPECT_EQ(NewRequests(), QStringList{"Unmount " + block});
     EXPECT_EQ(messages.Ids(), std::vector<int>{kTextCouldNotEject});
     EXPECT_TRUE(pauses.empty());
@@ -183,6 +187,7 @@ TEST_F(EjectWithUDisksTest, DriveThatIsNeitherRemovableNorEjectableIsRefused) {
         SCOPED_TRACE(media);
         messages.entries.clear();
         EXPECT_EQ(Eject(media.native() + "/"), texts::kEjectWrongDriveType);
+        EXPECT_FALSE(released);
         EXPECT_EQ(messages.Ids(), std::vector<int>{kTextCouldNotEject});
     }
     EXPECT_TRUE(NewRequests().isEmpty());
@@ -197,6 +202,7 @@ TEST_F(EjectWithUDisksTest, VolumeThatCannotBeFoundOrOpenedIsReported) {
         SCOPED_TRACE(drivePath);
         messages.entries.clear();
         EXPECT_EQ(Eject(drivePath), "");
+        EXPECT_FALSE(released);
         EXPECT_EQ(messages.Ids(), std::vector<int>{kTextCouldNotEject});
     }
     EXPECT_TRUE(NewRequests().isEmpty());
