@@ -31,8 +31,8 @@ public:
     // Compresses `sourcePath` into `sourcePath` + ".gz" (zlib's gzip header: no flags, time 0;
     // default compression level), created or truncated with owner read and write permission, and
     // returns that path in `gzPath`. False, with `gzPath` unchanged and no gzip file left behind,
-    // for an empty or unreadable source, a gzip file that cannot be created, or any read or write
-    // error on the way.
+    // for an empty source path, a source that cannot be read, a gzip file that cannot be created,
+    // or any read or write error on the way (a short write included).
     bool Compress(const fs::path& sourcePath, fs::path& gzPath);
 
     // Replaces the gzip file at `path` by its inflated content. The inflated bytes go to a

@@ -25,14 +25,16 @@ std::string RandomBytes(std::size_t length, uint32_t seed) {
 
 std::string PcmTone(std::size_t length, uint32_t seed) {
     std::mt19937 random(seed);
-    std::normal_distribution<double> noise(0.0, 150.0);
+    std::normal_distribution<double> noise(0.0, 4.0);
     const double frequencies[3] = {220.0 + seed % 200, 330.0 + seed % 120, 880.0};
     std::string bytes;
     bytes.reserve(length + 1);
     for (std::size_t sample = 0; bytes.size() < length; ++sample) {
         const double t = static_cast<double>(sample) / 22050.0;
+        // Syllables of 0.2 s with pauses of 0.1 s between them, over a faint noise floor.
+        const double envelope = std::fmod(t, 0.3) < 0.2 ? std::sin(std::numbers::pi * std::fmod(t, 0.3) / 0.2) : 0.0;
         double value = noise(random);
-        for (double frequency : frequencies) value += 6000.0 * std::sin(2.0 * std::numbers::pi * frequency * t);
+        for (double frequency : frequencies) value += envelope * 6000.0 * std::sin(2.0 * std::numbers::pi * frequency * t);
         AppendLe16(bytes, static_cast<int16_t>(std::clamp(value, -32768.0, 32767.0)));
     }
     bytes.resize(length);
@@ -41,7 +43,7 @@ std::string PcmTone(std::size_t length, uint32_t seed) {
 
 std::string MotionTable(std::size_t length, uint32_t seed) {
     std::mt19937 random(seed);
-    std::uniform_int_distribution<int> step(-3, 3);
+    std::discrete_distribution<int> step({1, 6, 1});
     int16_t joints[12] = {};
     std::string bytes;
     bytes.reserve(length + 32);
@@ -49,7 +51,7 @@ std::string MotionTable(std::size_t length, uint32_t seed) {
         AppendLe16(bytes, static_cast<int16_t>(frame));
         AppendLe16(bytes, 0x0C01);
         for (int16_t& joint : joints) {
-            joint = static_cast<int16_t>(joint + step(random));
+            joint = static_cast<int16_t>(joint + step(random) - 1);
             AppendLe16(bytes, joint);
         }
     }

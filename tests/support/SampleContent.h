@@ -13,7 +13,8 @@ namespace tw::test {
 
 // Bytes that do not compress, like already-compressed audio.
 std::string RandomBytes(std::size_t length, uint32_t seed);
-// 16-bit PCM: a few tones with a little noise; compresses moderately.
+// 16-bit PCM: syllables of a few tones with pauses between them over a faint noise floor;
+// compresses moderately.
 std::string PcmTone(std::size_t length, uint32_t seed);
 // Motion keyframes: fixed-size records of slowly moving joint values; compresses well.
 std::string MotionTable(std::size_t length, uint32_t seed);
