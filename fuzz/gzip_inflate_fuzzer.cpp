@@ -1,0 +1,107 @@
+// The gzip reading path on the input written to a scratch file: the hand-made header parse,
+// UncompressedSize, Inflate and InflateInPlace. A failed InflateInPlace must leave the file as it
+// was; whatever zlib's own gzip reader (CRC and ISIZE checked) accepts must inflate to the same
+// bytes.
+
+#include <stdlib.h>
+#include <zlib.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+
+#include "engine/GzipFile.h"
+#include "engine/GzipHeader.h"
+#include "platform/Messages.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+fs::path ScratchFolder() {
+    std::string pattern = (fs::temp_directory_path() / "fuzz-gzip-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) abort();
+    return pattern;
+}
+
+void WriteBytes(const fs::path& path, const uint8_t* data, size_t size) {
+    std::ofstream file(path, std::ios::binary | std::ios::trunc);
+    file.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+}
+
+std::string ReadBytes(const fs::path& path) {
+    std::ifstream file(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+}
+
+void Check(bool condition, const char* what) {
+    if (!condition) {
+        std::fprintf(stderr, "check failed: %s\n", what);
+        abort();
+    }
+}
+
+// zlib's reading of exactly one gzip member with nothing after it.
+std::optional<std::string> ZlibGunzip(const uint8_t* data, size_t size) {
+    z_stream stream{};
+    if (inflateInit2(&stream, 16 + MAX_WBITS) != Z_OK) return std::nullopt;
+    stream.next_in = const_cast<Bytef*>(data);
+    stream.avail_in = static_cast<uInt>(size);
+    std::string out;
+    char chunk[16384];
+    int result;
+    do {
+        stream.next_out = reinterpret_cast<Bytef*>(chunk);
+        stream.avail_out = sizeof chunk;
+        result = inflate(&stream, Z_NO_FLUSH);
+        out.append(chunk, sizeof chunk - stream.avail_out);
+    } while (result == Z_OK && out.size() < (64u << 20));
+    const bool whole = result == Z_STREAM_END && stream.avail_in == 0;
+    inflateEnd(&stream);
+    if (!whole) return std::nullopt;
+    return out;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    static tw::RecordingMessages messages;
+    static tw::ScopedMessages scoped(messages);
+    static const fs::path folder = ScratchFolder();
+
+    if (auto header = tw::GzipHeaderLength(std::span(data, size))) Check(*header <= size, "the header ends inside the file");
+
+    const fs::path path = folder / "IN.GZ";
+    WriteBytes(path, data, size);
+    std::optional<std::string> inflated;
+    uint32_t expected = 0;
+    if (tw::GzipFile::UncompressedSize(path, expected) == 0) {
+        Check(expected <= uint64_t{size} * 1032, "ISIZE is bounded by the file");
+        auto buffer = std::make_unique<unsigned char[]>(expected);
+        uint32_t length = expected;
+        if (tw::GzipFile::Inflate(path, buffer.get(), length) == 0) {
+            Check(length <= expected, "the output fits the buffer");
+            inflated.emplace(reinterpret_cast<char*>(buffer.get()), length);
+        }
+    }
+
+    const bool replaced = tw::GzipFile::InflateInPlace(path);
+    Check(replaced == inflated.has_value(), "InflateInPlace succeeds exactly when its steps do");
+    const std::string now = ReadBytes(path);
+    if (replaced) {
+        Check(now == *inflated, "the file holds the inflated bytes");
+    } else {
+        Check(now == std::string(reinterpret_cast<const char*>(data), size), "a failure leaves the file as it was");
+    }
+
+    if (auto reference = ZlibGunzip(data, size)) {
+        Check(inflated.has_value() && *inflated == *reference, "what zlib reads, the reader reads the same");
+    }
+    return 0;
+}
