@@ -15,6 +15,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <system_error>
 
 #include "engine/GzipFile.h"
 #include "engine/GzipHeader.h"
@@ -24,11 +25,19 @@ namespace {
 
 namespace fs = std::filesystem;
 
-fs::path ScratchFolder() {
-    std::string pattern = (fs::temp_directory_path() / "fuzz-gzip-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) abort();
-    return pattern;
-}
+// A private folder for the inputs, removed when the fuzzer exits normally.
+struct ScratchFolder {
+    ScratchFolder() {
+        std::string pattern = (fs::temp_directory_path() / "fuzz-gzip-XXXXXX").string();
+        if (!mkdtemp(pattern.data())) abort();
+        path = pattern;
+    }
+    ~ScratchFolder() {
+        std::error_code ignored;
+        fs::remove_all(path, ignored);
+    }
+    fs::path path;
+};
 
 void WriteBytes(const fs::path& path, const uint8_t* data, size_t size) {
     std::ofstream file(path, std::ios::binary | std::ios::trunc);
@@ -73,7 +82,8 @@ std::optional<std::string> ZlibGunzip(const uint8_t* data, size_t size) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static tw::RecordingMessages messages;
     static tw::ScopedMessages scoped(messages);
-    static const fs::path folder = ScratchFolder();
+    static const ScratchFolder scratch;
+    const fs::path& folder = scratch.path;
 
     if (auto header = tw::GzipHeaderLength(std::span(data, size))) Check(*header <= size, "the header ends inside the file");
 

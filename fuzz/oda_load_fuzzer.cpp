@@ -10,6 +10,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <system_error>
 
 #include "engine/OdaArchive.h"
 #include "platform/Messages.h"
@@ -18,11 +19,19 @@ namespace {
 
 namespace fs = std::filesystem;
 
-fs::path ScratchFolder() {
-    std::string pattern = (fs::temp_directory_path() / "fuzz-oda-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) abort();
-    return pattern;
-}
+// A private folder for the inputs, removed when the fuzzer exits normally.
+struct ScratchFolder {
+    ScratchFolder() {
+        std::string pattern = (fs::temp_directory_path() / "fuzz-oda-XXXXXX").string();
+        if (!mkdtemp(pattern.data())) abort();
+        path = pattern;
+    }
+    ~ScratchFolder() {
+        std::error_code ignored;
+        fs::remove_all(path, ignored);
+    }
+    fs::path path;
+};
 
 void WriteBytes(const fs::path& path, const uint8_t* data, size_t size) {
     std::ofstream file(path, std::ios::binary | std::ios::trunc);
@@ -57,7 +66,8 @@ bool SameMembers(const tw::OdaArchive& a, const tw::OdaArchive& b) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static tw::RecordingMessages messages;
     static tw::ScopedMessages scoped(messages);
-    static const fs::path folder = ScratchFolder();
+    static const ScratchFolder scratch;
+    const fs::path& folder = scratch.path;
     messages.entries.clear();
 
     const fs::path input = folder / "IN.ODA";
