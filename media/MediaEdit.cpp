@@ -14,7 +14,7 @@ constexpr int kInheTypeNumber = 22;
 
 bool CMediaModel::AssignSelectedPackage(const PackageEntry* row, int gameMode,
                                         const std::function<int()>& chooseGameMode) {
-    if (!mediaLoaded || !row || CannotFit(*row)) return false;
+    if (writing || !mediaLoaded || !row || CannotFit(*row)) return false;
     const fs::path& filePath = row->filePath;
     if (IsGamePackage(filePath) && (gameMode < 1 || gameMode > 3)) {
         gameMode = chooseGameMode ? chooseGameMode() : 0;
@@ -49,6 +49,7 @@ void CMediaModel::QueueDeletionMarker(int typeNumber) {
 }
 
 void CMediaModel::RemoveSelectedEntry(const MediaSelection& selection) {
+    if (writing) return;
     int32_t value = -1;
     if (selection.treeItemValue) {
         value = *selection.treeItemValue;
@@ -64,7 +65,7 @@ void CMediaModel::RemoveSelectedEntry(const MediaSelection& selection) {
 
     MediaEntry* target = nullptr;
     for (auto& entry : workingList.entries)
-        if (entry.displayIndex == EntryIndexOf(value)) target = &entry;
+        if (!target && entry.displayIndex == EntryIndexOf(value)) target = &entry;
     // Nothing to remove when the item names no entry, and SP entries cannot be removed.
     if (!target || TypeImage(target->typeName) == kSpImage) return;
 
@@ -92,6 +93,7 @@ void CMediaModel::RemoveSelectedEntry(const MediaSelection& selection) {
 }
 
 void CMediaModel::Undo() {
+    if (writing) return;
     workingList = savedList;
     RefreshLists(true);
     EnableEditCommands(false);

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "library/CapacityTable.h"
+#include "engine/CustomDataPackage.h"
 #include "library/PackageScan.h"
 #include "media/MediaDisplay.h"
 #include "media/MediaEntry.h"
@@ -28,6 +29,8 @@ struct MediaSelection {
     static MediaSelection GameList(int list) { return {std::nullopt, list, -1}; }
     static MediaSelection Drag(int32_t value) { return {std::nullopt, 0, value}; }
 };
+
+class CVolumeEjector;
 
 class CMediaModel {
 public:
@@ -66,6 +69,14 @@ public:
     // Called after every redisplay, so the window can redraw the package list against the new
     // free units.
     std::function<void()> displayChanged;
+
+    // --- the write
+    fs::path customDataFolder;  // saved as CusPath after a successful write
+    bool writing = false;       // a write is running: no second write and no edits meanwhile
+    // Every media file that was not read-only when the write began.
+    std::vector<fs::path> writableMediaFiles;
+    // The eject service; the platform's own when not set.
+    CVolumeEjector* ejector = nullptr;
 
     // Makes the private work folder below `temporaryRoot` (leftovers of an earlier run are
     // deleted) and remembers it in tempFolder; false, with tempFolder empty, when none can be made.
@@ -107,6 +118,19 @@ public:
     void ResetMediaSide();
     void EnableMediaControls(bool on);
     void EnableEditCommands(bool on);
+
+    // "Write": checks, confirmation, the engine, the copy onto the media, CUS.CFG, the re-read, the
+    // saved paths, the eject question and the clean-up. 0 when the edits reached the media;
+    // nonzero when a check stopped the write or the write failed (the message was shown, the
+    // media is as it was and the edits stay pending).
+    int WriteToMedia();
+    // Hands the working list to the engine in the order of installation. 0, or nonzero after the
+    // engine refused a package or failed (its message shown).
+    int RunEngine(CustomDataPackage& engine);
+    // Deletes what the engine asked for and copies the staging tree onto the media. 0 or -1.
+    int CopyStagingToMedia(const std::vector<std::string>& deletions);
+    // The saved list becomes what is now on the media; the working list is emptied.
+    void CommitWorkingList();
 
     // The three words of the CUSTOM version file, for the package acceptance test.
     MediaVersions Versions() const { return {customVersion, regionCode, customVersionExtra}; }

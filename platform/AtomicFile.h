@@ -16,4 +16,13 @@ fs::path TemporarySibling(const fs::path& target);
 // target is left as it was). A read-only target is replaced too.
 int WriteFileAtomically(const fs::path& target, std::string_view content);
 
+// The same with the content of the file `source`, copied in pieces.
+int CopyFileAtomically(const fs::path& source, const fs::path& target);
+
+// Reads `written` back from the device (its cached pages dropped first where the platform allows)
+// and compares it with `expected`. 0 when they are the same; the system error code of a read that
+// failed; kContentDiffers when they differ.
+inline constexpr int kContentDiffers = -1;
+int VerifyFile(const fs::path& written, const fs::path& expected);
+
 }  // namespace tw

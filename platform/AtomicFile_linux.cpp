@@ -2,35 +2,129 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
+#include <functional>
+#include <vector>
 
 #include "platform/AtomicFile.h"
 
 namespace tw {
+namespace {
 
-int WriteFileAtomically(const fs::path& target, std::string_view content) {
-    fs::path temporary = TemporarySibling(target);
-    int fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0644);
-    if (fd < 0) return errno;
-    int error = 0;
-    for (size_t done = 0; done < content.size() && error == 0;) {
-        ssize_t n = write(fd, content.data() + done, content.size() - done);
-        if (n < 0 && errno != EINTR) error = errno;
-        if (n > 0) done += static_cast<size_t>(n);
+constexpr size_t kPiece = 1 << 20;
+
+class Fd {
+public:
+    explicit Fd(int fd) : fd_(fd) {}
+    ~Fd() {
+        if (fd_ >= 0) close(fd_);
     }
-    if (error == 0 && fsync(fd) != 0) error = errno;
-    if (close(fd) != 0 && error == 0) error = errno;
+    Fd(const Fd&) = delete;
+    Fd& operator=(const Fd&) = delete;
+    int get() const { return fd_; }
+    // Closes now; the error code of the close, or 0.
+    int Close() {
+        int result = close(fd_) == 0 ? 0 : errno;
+        fd_ = -1;
+        return result;
+    }
+
+private:
+    int fd_;
+};
+
+int WriteAll(int fd, const char* data, size_t size) {
+    for (size_t done = 0; done < size;) {
+        ssize_t n = write(fd, data + done, size - done);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return errno;
+        }
+        done += static_cast<size_t>(n);
+    }
+    return 0;
+}
+
+// Reads up to `size` bytes; the count, or -1 with errno set.
+ssize_t ReadSome(int fd, char* data, size_t size) {
+    size_t done = 0;
+    while (done < size) {
+        ssize_t n = read(fd, data + done, size - done);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return -1;
+        }
+        if (n == 0) break;
+        done += static_cast<size_t>(n);
+    }
+    return static_cast<ssize_t>(done);
+}
+
+void SyncFolder(const fs::path& target) {
+    fs::path folder = target.parent_path();
+    int fd = open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        fsync(fd);
+        close(fd);
+    }
+}
+
+// Writes the temporary sibling with `fill`, flushes it and renames it over `target`.
+int Replace(const fs::path& target, const std::function<int(int fd)>& fill) {
+    fs::path temporary = TemporarySibling(target);
+    Fd out(open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0644));
+    if (out.get() < 0) return errno;
+    int error = fill(out.get());
+    if (error == 0 && fsync(out.get()) != 0) error = errno;
+    int closed = out.Close();
+    if (error == 0) error = closed;
     if (error == 0 && rename(temporary.c_str(), target.c_str()) != 0) error = errno;
     if (error != 0) {
         unlink(temporary.c_str());
         return error;
     }
-    // Make the rename itself durable.
-    int folder = open(target.parent_path().empty() ? "." : target.parent_path().c_str(), O_RDONLY | O_DIRECTORY);
-    if (folder >= 0) {
-        fsync(folder);
-        close(folder);
-    }
+    SyncFolder(target);
     return 0;
+}
+
+}  // namespace
+
+int WriteFileAtomically(const fs::path& target, std::string_view content) {
+    return Replace(target, [&](int fd) { return WriteAll(fd, content.data(), content.size()); });
+}
+
+int CopyFileAtomically(const fs::path& source, const fs::path& target) {
+    Fd in(open(source.c_str(), O_RDONLY | O_CLOEXEC));
+    if (in.get() < 0) return errno;
+    return Replace(target, [&](int fd) {
+        std::vector<char> buffer(kPiece);
+        for (;;) {
+            ssize_t n = ReadSome(in.get(), buffer.data(), buffer.size());
+            if (n < 0) return errno;
+            if (n == 0) return 0;
+            if (int error = WriteAll(fd, buffer.data(), static_cast<size_t>(n))) return error;
+        }
+    });
+}
+
+int VerifyFile(const fs::path& written, const fs::path& expected) {
+    Fd a(open(written.c_str(), O_RDONLY | O_CLOEXEC));
+    if (a.get() < 0) return errno;
+    Fd b(open(expected.c_str(), O_RDONLY | O_CLOEXEC));
+    if (b.get() < 0) return errno;
+    // What is in the page cache was never read from the device: drop it, so the bytes below come
+    // from the media itself.
+    fdatasync(a.get());
+    posix_fadvise(a.get(), 0, 0, POSIX_FADV_DONTNEED);
+    std::vector<char> x(kPiece), y(kPiece);
+    for (;;) {
+        ssize_t n = ReadSome(a.get(), x.data(), x.size());
+        if (n < 0) return errno;
+        ssize_t m = ReadSome(b.get(), y.data(), y.size());
+        if (m < 0) return errno;
+        if (n != m || std::memcmp(x.data(), y.data(), static_cast<size_t>(n)) != 0) return kContentDiffers;
+        if (n == 0) return 0;
+    }
 }
 
 }  // namespace tw

@@ -1,6 +1,9 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <cstring>
+#include <fstream>
+#include <vector>
 
 #include "platform/AtomicFile.h"
 
@@ -34,6 +37,52 @@ int WriteFileAtomically(const fs::path& target, std::string_view content) {
         return static_cast<int>(error);
     }
     return 0;
+}
+
+namespace {
+
+// Flushes an existing file to the device; 0 or the error code.
+DWORD FlushToDevice(const fs::path& path) {
+    HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return GetLastError();
+    DWORD error = FlushFileBuffers(file) ? 0 : GetLastError();
+    CloseHandle(file);
+    return error;
+}
+
+}  // namespace
+
+int CopyFileAtomically(const fs::path& source, const fs::path& target) {
+    fs::path temporary = TemporarySibling(target);
+    DWORD error = CopyFileW(source.c_str(), temporary.c_str(), FALSE) ? 0 : GetLastError();
+    if (error == 0) error = FlushToDevice(temporary);
+    if (error == 0) {
+        DWORD attributes = GetFileAttributesW(target.c_str());
+        if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY))
+            SetFileAttributesW(target.c_str(), attributes & ~FILE_ATTRIBUTE_READONLY);
+        if (!MoveFileExW(temporary.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+            error = GetLastError();
+    }
+    if (error != 0) {
+        DeleteFileW(temporary.c_str());
+        return static_cast<int>(error);
+    }
+    return 0;
+}
+
+int VerifyFile(const fs::path& written, const fs::path& expected) {
+    std::ifstream a(written, std::ios::binary), b(expected, std::ios::binary);
+    if (!a || !b) return static_cast<int>(ERROR_OPEN_FAILED);
+    std::vector<char> x(1 << 20), y(1 << 20);
+    for (;;) {
+        a.read(x.data(), static_cast<std::streamsize>(x.size()));
+        b.read(y.data(), static_cast<std::streamsize>(y.size()));
+        if (a.bad() || b.bad()) return static_cast<int>(ERROR_READ_FAULT);
+        if (a.gcount() != b.gcount() || std::memcmp(x.data(), y.data(), static_cast<size_t>(a.gcount())) != 0)
+            return kContentDiffers;
+        if (a.gcount() == 0) return 0;
+    }
 }
 
 }  // namespace tw

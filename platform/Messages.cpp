@@ -53,6 +53,18 @@ void RecordingMessages::ShowSystemError(int code) {
     entries.push_back({Kind::SystemError, code, SystemErrorText(code)});
 }
 
+void RecordingMessages::ShowProgress() { entries.push_back({Kind::ProgressShown, 0, std::string(texts::kNowCustomizing)}); }
+void RecordingMessages::HideProgress() { entries.push_back({Kind::ProgressHidden, 0, {}}); }
+
+bool RecordingMessages::ProgressShown() const {
+    bool shown = false;
+    for (const auto& e : entries) {
+        if (e.kind == Kind::ProgressShown) shown = true;
+        if (e.kind == Kind::ProgressHidden) shown = false;
+    }
+    return shown;
+}
+
 std::vector<int> RecordingMessages::Ids() const {
     std::vector<int> ids;
     for (const auto& e : entries)
@@ -62,7 +74,8 @@ std::vector<int> RecordingMessages::Ids() const {
 
 std::vector<std::string> RecordingMessages::Texts() const {
     std::vector<std::string> all;
-    for (const auto& e : entries) all.push_back(e.text);
+    for (const auto& e : entries)
+        if (e.kind != Kind::ProgressShown && e.kind != Kind::ProgressHidden) all.push_back(e.text);
     return all;
 }
 

@@ -23,6 +23,9 @@ public:
     virtual bool AskYesNo(int textId) = 0;
     // The operating system's own text for an error code, with an OK button.
     virtual void ShowSystemError(int code) = 0;
+    // The progress window of a write ("Now Customizing........") appears, and goes again.
+    virtual void ShowProgress() = 0;
+    virtual void HideProgress() = 0;
 };
 
 // The sink every layer reports to.
@@ -48,13 +51,15 @@ public:
     bool AskOkCancel(int textId) override;
     bool AskYesNo(int textId) override;
     void ShowSystemError(int code) override;
+    void ShowProgress() override {}
+    void HideProgress() override {}
 };
 
 // Remembers every message in order, for tests and for callers that want to decide later what to
 // show. Questions take their answers from `answers` in order, then `defaultAnswer`.
 class RecordingMessages : public Messages {
 public:
-    enum class Kind { Text, PlainText, OkCancel, YesNo, SystemError };
+    enum class Kind { Text, PlainText, OkCancel, YesNo, SystemError, ProgressShown, ProgressHidden };
     struct Entry {
         Kind kind;
         int id;            // text number or system error code; 0 for a plain text
@@ -67,10 +72,15 @@ public:
     bool AskOkCancel(int textId) override;
     bool AskYesNo(int textId) override;
     void ShowSystemError(int code) override;
+    void ShowProgress() override;
+    void HideProgress() override;
+
+    // Whether the progress window is up now.
+    bool ProgressShown() const;
 
     // The numbers of the string-table texts shown or asked, in order.
     std::vector<int> Ids() const;
-    // Every text as the user read it, in order.
+    // Every text as the user read it (progress entries left out), in order.
     std::vector<std::string> Texts() const;
 
     std::vector<Entry> entries;

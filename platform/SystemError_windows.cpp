@@ -6,6 +6,22 @@ namespace tw {
 
 int LastSystemError() { return static_cast<int>(GetLastError()); }
 
+int DeviceIoErrorCode() { return static_cast<int>(ERROR_IO_DEVICE); }
+
+ErrorKind ClassifySystemError(int code) {
+    switch (static_cast<DWORD>(code)) {
+        case ERROR_WRITE_PROTECT:
+            return ErrorKind::WriteProtected;
+        case ERROR_ACCESS_DENIED:
+            return ErrorKind::AccessDenied;
+        case ERROR_DISK_FULL:
+        case ERROR_HANDLE_DISK_FULL:
+            return ErrorKind::DiskFull;
+        default:
+            return ErrorKind::Other;
+    }
+}
+
 std::string SystemErrorText(int code) {
     char* buffer = nullptr;
     DWORD length = FormatMessageA(
