@@ -108,6 +108,17 @@ TEST(OdaArchiveWrite, AMemberCanBeAppendedFromItsOwnArchive) {
     EXPECT_TRUE(ReadFile(dir / "OUT.ODA") == MakeOdaArchive(expected));
 }
 
+TEST(OdaArchiveWrite, AnArchiveBeyondTheFormatsOffsetsIsRefusedBeforeAnythingIsWritten) {
+    // 257 references to one shared 16 MiB member reach past 2^32 bytes without copying data.
+    TempDir dir;
+    OdaArchive archive = Loaded(dir / "IN.ODA", MakeOdaArchive({{"big", std::string(16u << 20, 'b')}}));
+    for (int i = 0; i < 256; ++i) archive.AppendMember(archive, 0);
+    EXPECT_EQ(archive.Write(dir / "NEW.ODA"), -1);
+    EXPECT_FALSE(fs::exists(dir / "NEW.ODA"));
+    // Its directory-only form has no data and fits.
+    EXPECT_EQ(archive.WriteDirectoryOnly(dir / "HDDYNAUD.ODA"), 0);
+}
+
 TEST(OdaArchiveWrite, DirectoryOnlyFormKeepsNamesAndInfoWithoutData) {
     const std::vector<ArchiveMember> members = {{"dyn\\a.pcm", "aaaa", 7}, {"dyn\\b.pcm", "bb", 8}, {"c", "", 9}};
     TempDir dir;
