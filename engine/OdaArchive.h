@@ -62,13 +62,13 @@ public:
 
     // Writes the archive to `path` (created or truncated): header ("ODAR", 0, 3, count, 144, zero
     // bytes), the directory with offsets from the end of the directory on and reserved words 0,
-    // then each member's data, reporting progress after each member. 0; -10 when the file cannot
-    // be created; -1 when the archive would not fit the format's 32-bit offsets or writing fails
-    // (the partial file is removed then).
+    // then each member's data, reporting progress (the member's name) after each member. 0; -10
+    // when the file cannot be created; -1 when the archive would not fit the format's 32-bit
+    // offsets or writing fails (the partial file is removed then).
     int Write(const fs::path& path) const;
     // Writes the directory-only form of the archive: the same header and entries, every size 0,
-    // every offset at the end of the directory, and no data, reporting progress after each entry.
-    // Results as Write.
+    // every offset at the end of the directory, and no data, reporting progress (the member's
+    // name) after each entry. Results as Write.
     int WriteDirectoryOnly(const fs::path& path) const;
 
 private:

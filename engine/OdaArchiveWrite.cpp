@@ -53,12 +53,12 @@ int OdaArchive::WriteLayout(const fs::path& path, bool withData) const {
     std::ofstream file(path, std::ios::binary | std::ios::trunc);
     if (!file) return kCannotCreate;
     file.write(reinterpret_cast<const char*>(head.data()), static_cast<std::streamsize>(head.size()));
-    for (const Member& member : members_) {
+    for (std::size_t i = 0; i < members_.size(); ++i) {
         if (withData) {
-            file.write(reinterpret_cast<const char*>(member.data.data()),
-                       static_cast<std::streamsize>(member.data.size()));
+            file.write(reinterpret_cast<const char*>(members_[i].data.data()),
+                       static_cast<std::streamsize>(members_[i].data.size()));
         }
-        PumpMessages();
+        PumpMessages(MemberName(i));
     }
     file.close();
     if (file.fail()) {
