@@ -58,13 +58,11 @@ bool ReplaceFileContent(const fs::path& target, std::span<const unsigned char> c
     std::error_code error;
     const fs::perms permissions = fs::status(target, error).permissions();
     if (error) return false;
-    bool ok;
-    {
-        std::ofstream file(temporary, std::ios::binary | std::ios::trunc);
-        file.write(reinterpret_cast<const char*>(content.data()), static_cast<std::streamsize>(content.size()));
-        file.close();
-        ok = !file.fail();
-    }
+    std::ofstream file(temporary, std::ios::binary | std::ios::trunc);
+    if (!file) return false;
+    file.write(reinterpret_cast<const char*>(content.data()), static_cast<std::streamsize>(content.size()));
+    file.close();
+    const bool ok = !file.fail();
     if (ok) fs::permissions(temporary, permissions, error);
     if (ok && !error) fs::rename(temporary, target, error);
     if (!ok || error) {

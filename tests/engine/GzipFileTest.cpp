@@ -263,6 +263,17 @@ TEST(GzipInflateInPlace, AFailureLeavesTheFileExactlyAsItWas) {
     EXPECT_TRUE(FileNames(dir.path()).empty());
 }
 
+TEST(GzipInflateInPlace, AReplacementThatCannotBeWrittenLeavesTheFile) {
+    const std::string gzip = MakeGzip("archive bytes");
+    TempDir dir;
+    WriteFile(dir / "AUDIO.ODA", gzip);
+    // A folder holds the name of the temporary file.
+    WriteFile(dir / "AUDIO.ODA.tw-inflate" / "kept", "x");
+    EXPECT_FALSE(GzipFile::InflateInPlace(dir / "AUDIO.ODA"));
+    EXPECT_TRUE(ReadFile(dir / "AUDIO.ODA") == gzip);
+    EXPECT_EQ(ReadFile(dir / "AUDIO.ODA.tw-inflate" / "kept"), "x");
+}
+
 TEST(GzipCompress, WritesZlibsGzipFileBesideTheSource) {
     const std::string content = MixedContent();
     TempDir dir;
