@@ -59,6 +59,9 @@ public:
     void ReplaceMember(std::size_t i, const OdaArchive& source, std::size_t j);
     // Appends a copy of member j of `source`.
     void AppendMember(const OdaArchive& source, std::size_t j);
+    // Appends a new member with a copy of `data`. False, changing nothing, for a name that
+    // SetMemberName would refuse or data larger than a 32-bit size.
+    bool AppendMember(std::string_view name, uint32_t info, std::span<const unsigned char> data);
 
     // Writes the archive to `path` (created or truncated): header ("ODAR", 0, 3, count, 144, zero
     // bytes), the directory with offsets from the end of the directory on and reserved words 0,
