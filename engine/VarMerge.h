@@ -22,9 +22,11 @@ inline constexpr VarFileForm kGvarForm{"GVAR", 128, "GVAR", true};
 inline constexpr VarFileForm kRvarForm{"RVAR", 32, "RVAR", true};
 
 // Loads `workingFile` in its form, applies the change list `changeList` with `gameMode` (0 for
-// FVAR and GVAR, the package's game mode for RVAR) and saves the result over `workingFile`. The
-// load results are not consulted: a missing or rejected file is merged as all-zero variables,
-// and a rejected change list changes nothing. Returns the result of VarFile::Save.
+// FVAR and GVAR, the package's game mode for RVAR) and saves the result over `workingFile`. A
+// missing working file, or a plain one that is rejected, is merged as all-zero variables, and a
+// rejected change list changes nothing. A scrambled working file that is present but cannot be
+// read or fails its check ("Load2 Error") is left as it is: its values would be lost, so nothing
+// is saved and the result is VarFile::kFailed. Otherwise returns the result of VarFile::Save.
 int MergeVarFile(const VarFileForm& form, const fs::path& workingFile, const fs::path& changeList, int gameMode);
 
 }  // namespace tw

@@ -64,17 +64,24 @@ TEST_F(VarMergeTest, MissingWorkingFilesStartFromZero) {
     EXPECT_TRUE(messages.entries.empty());
 }
 
-TEST_F(VarMergeTest, RejectedInputsMergeAsZeroAndNoChange) {
-    // A working file that fails its check is merged as all-zero variables, after one message.
-    fs::path gvar = Write("VAR/GVAR", std::string(517, '\x01'));
+TEST_F(VarMergeTest, RejectedInputs) {
+    // A scrambled working file that fails its check keeps its bytes: merging it as zeros would
+    // lose every variable it holds. The failure is shown once and reported.
+    const std::string damaged(517, '\x01');
+    fs::path gvar = Write("VAR/GVAR", damaged);
     fs::path list = Write("list.cfg", ChangeListImage("GCFG", {{0, 1, 3}}));
-    EXPECT_EQ(MergeVarFile(kGvarForm, gvar, list, 0), 0);
-    EXPECT_EQ(ReadFile(gvar), ScrambledVarImage("GVAR", [] { auto v = VarValues(128); v[0] = 3; return v; }()));
+    EXPECT_EQ(MergeVarFile(kGvarForm, gvar, list, 0), VarFile::kFailed);
+    EXPECT_EQ(ReadFile(gvar), damaged);
     EXPECT_EQ(messages.Texts(), std::vector<std::string>{"Load2 Error"});
+
+    // A plain working file with a foreign tag is merged as all-zero variables.
+    fs::path foreign = Write("VAR/FVAR", PlainVarImage("XVAR", VarValues(64, 9, 9)));
+    EXPECT_EQ(MergeVarFile(kFvarForm, foreign, list, 0), 0);
+    EXPECT_EQ(ReadFile(foreign), PlainVarImage("FVAR", [] { auto v = VarValues(64); v[0] = 3; return v; }()));
 
     // A rejected change list changes nothing.
     std::vector<int32_t> values = VarValues(64, 1, 1);
-    fs::path fvar = Write("VAR/FVAR", PlainVarImage("FVAR", values, 2));
+    fs::path fvar = Write("VAR/FVAR2", PlainVarImage("FVAR", values, 2));
     EXPECT_EQ(MergeVarFile(kFvarForm, fvar, Write("bad.cfg", "FVAR"), 0), 0);
     EXPECT_EQ(ReadFile(fvar), PlainVarImage("FVAR", values, 2));
 }
