@@ -57,10 +57,21 @@ void ClearReadOnly(const fs::path& path) {
 }
 
 int CopyWithFolders(const fs::path& source, const fs::path& destination) {
-    if (source.empty() || destination.empty()) return -1;
+    std::error_code ignored;
+    return CopyWithFolders(source, destination, ignored);
+}
+
+int CopyWithFolders(const fs::path& source, const fs::path& destination, std::error_code& error) {
+    error.clear();
+    if (source.empty() || destination.empty()) {
+        error = std::make_error_code(std::errc::invalid_argument);
+        return -1;
+    }
     MakeFolders(destination);
-    if (!MakeWritable(destination)) return -1;
-    std::error_code error;
+    if (!MakeWritable(destination)) {
+        error = std::make_error_code(std::errc::permission_denied);
+        return -1;
+    }
     fs::copy_file(source, destination, fs::copy_options::overwrite_existing, error);
     return error ? -1 : 0;
 }

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <string_view>
+#include <system_error>
 
 #include "platform/Progress.h"
 
@@ -28,6 +29,9 @@ void ClearReadOnly(const fs::path& path);
 // read-only destination. 0, or -1 for an empty argument, a destination that cannot be made
 // writable, or a copy that fails.
 int CopyWithFolders(const fs::path& source, const fs::path& destination);
+// The same; on failure `error` tells why (permission denied for a destination that cannot be made
+// writable, invalid argument for an empty one).
+int CopyWithFolders(const fs::path& source, const fs::path& destination, std::error_code& error);
 // The same for sourceBase + relativePath to destinationBase + relativePath; -1 also for a
 // relative path that would leave either base.
 int CopyBelow(const fs::path& sourceBase, const fs::path& destinationBase, std::string_view relativePath);
