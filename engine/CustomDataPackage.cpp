@@ -147,6 +147,7 @@ int CustomDataPackage::Extract(const fs::path& packagePath, std::string_view slo
                                int rvarSkipFlag) {
     directory_.clear();
     members_.clear();
+    extracted_ = false;
     if (workRoot.empty()) return kPackageCannotOpen;
     std::ifstream file;
     if (!OpenPackage(packagePath, file)) return kPackageCannotOpen;
@@ -172,6 +173,7 @@ int CustomDataPackage::Extract(const fs::path& packagePath, std::string_view slo
         if (!WriteMember(file, workRoot, entry)) return kPackageCannotOpen;
         members_.push_back({entry.name, entry.action});
     }
+    extracted_ = true;
     return 0;
 }
 

@@ -8,19 +8,31 @@
 // member in directory order. Header texts are 8-bit bytes (Shift_JIS or Windows-1252) and are
 // handed out as they are stored.
 //
-// This file declares the package side: reading the header and extracting the members into the
-// CUS folder below the work root. Member paths come from the file and are untrusted: a package
-// whose directory names anything outside its work folder, or announces more than the file holds,
-// is refused whole before anything is written.
+// The package side reads the header and extracts the members into the CUS folder below the work
+// root. Member paths come from the file and are untrusted: a package whose directory names
+// anything outside its work folder, or announces more than the file holds, is refused whole before
+// anything is written.
+//
+// The engine side installs the packages of one write, one after the other, without touching the
+// media: files to add or change are built below the work root and staged in its FP folder, a
+// mirror of the media root that the caller copies onto the media; the media files to delete are
+// listed (MediaDeletions) for the caller to delete before it copies the staging tree. One working
+// copy of each media archive and variable file serves the whole write, so that several packages
+// merge into the same copy. Calling order: PrepareWorkFolders; set mediaRoot; Extract and
+// RunActions for each package; FinishArchives once. When RunActions or FinishArchives fail, the
+// reason has been shown to the user and nothing of the write may reach the media.
 
 #include <array>
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
+#include "engine/InstallLayout.h"
 #include "engine/PackageDirectory.h"
 
 namespace tw {
@@ -94,14 +106,131 @@ public:
     // empty.
     fs::path workRoot;
 
+    // ---- Installation ----
+
+    // The folders below the work root.
+    struct WorkFolders {
+        fs::path fp;    // staging copy of the media root
+        fs::path cus;   // the members of the package being installed
+        fs::path snd;   // AUDIO.ODA
+        fs::path mtn;   // MOTION.ODA
+        fs::path led;   // LED.ODA
+        fs::path dyn;   // DYNAUDIO.ODA and the HDDYNAUD.ODA rebuilt from it
+        fs::path hdyn;  // HDDYNAUD.ODA merged into directly
+        fs::path var;   // GVAR, RVAR, FVAR
+        fs::path oda;   // any other archive, at its media path below this folder
+    };
+
+    // Sets workRoot to `root` and the work folders below it, and creates every missing folder.
+    void PrepareWorkFolders(const fs::path& root);
+    const WorkFolders& workFolders() const { return folders_; }
+
+    // The media's root folder; set by the caller after PrepareWorkFolders. Nothing below it is
+    // ever written by the engine.
+    fs::path mediaRoot;
+
+    // Carries out the actions of the members of the last Extract, in order, reporting progress
+    // (the member's path) after each:
+    //   1     copy CUS\path to FP\path
+    //   2     merge the archive CUS\path into the working copy of the media archive at path
+    //   4-6   copy CUS\path to FP\ + path renamed for the game mode (STTFF, DICDAT, EOBJ rules)
+    //   8     delete the media file at path
+    //   9-11  the same, with path renamed for the game mode (STTFF, DICDAT, EOBJ rules)
+    //   13-15 apply the change list at CUS\path to FVAR, GVAR, RVAR (RVAR with the game mode)
+    //   other nothing
+    // A renaming action of a package without game mode shows "This Custom Data is invalid." and
+    // uses the path unchanged. A deletion is only listed: from then on the engine takes that media
+    // file as absent. 0 when every member was carried out, also when the last Extract failed (it
+    // extracted nothing to act upon and reported that itself). -1 at the first member that fails,
+    // after its message: a media archive the merge needs is missing or cannot be loaded
+    // ("Necessary files not found on the Flashpod."), an archive in the package cannot be loaded
+    // or merged into a variable file, or a path is refused ("This Custom Data is invalid."), the
+    // media's GVAR or RVAR fails its check ("Load2 Error"), or a work file cannot be written (the
+    // system's text). The members after it are not carried out. -1 without a message when
+    // workRoot or mediaRoot is not set.
+    int RunActions();
+
+    // Stages every merged archive: LED.ODA, MOTION.ODA, AUDIO.ODA and HDDYNAUD.ODA gzip-compressed
+    // under their plain names, DYNAUDIO.ODA plain, each at FP\ZEPH-Q\MW\DATA\P\<name>. An
+    // archive is staged only when its working copy came from the media. When DYNAUDIO.ODA is
+    // staged, the directory-only HDDYNAUD.ODA rebuilt from it is staged too; otherwise an
+    // HDDYNAUD.ODA merged into directly is. Any other archive merged is staged at its own media
+    // path, compressed when the media's copy was. 0, or -1 after the system's text when an
+    // archive could not be compressed or staged.
+    int FinishArchives();
+
+    // Makes the working copy of the media file at `path` (relative to mediaRoot) when it has none
+    // yet; a copy made earlier in the write is kept, with the merges done into it.
+    //  - LED.ODA, MOTION.ODA, AUDIO.ODA and any other file: the media must hold it, else "Necessary
+    //    files not found on the Flashpod." and -1.
+    //  - DYNAUDIO.ODA, HDDYNAUD.ODA, GVAR, RVAR, FVAR: copied when the media holds it; when it
+    //    does not, nothing is copied and the result is 0.
+    // The five archives and the three variable files count as such only at their own media paths.
+    // A media file listed for deletion counts as absent. -1 also for a refused path ("This
+    // Custom Data is invalid.") and a copy that fails (the system's text).
+    int MakeWorkingCopy(std::string_view path);
+    // Whether the working copy of `file` was made from the media's file.
+    bool HasWorkingCopy(MediaFile file) const { return flags_[static_cast<std::size_t>(file)]; }
+
+    // Merges the archive at `incoming` into the working archive `target` (MergeOdaMembers with
+    // `gameMode`): the result is written to `folder`\NEW.ODA and renamed over `target`. A missing
+    // `target` counts as an empty archive. For archive kind 3 (DYNAUDIO.ODA) the directory-only
+    // form of the result is written to `folder`\HDDYNAUD.ODA too. 0; -1 after its message when
+    // `target` is present but not an archive ("Necessary files not found on the Flashpod."), when
+    // `incoming` is not an archive ("This Custom Data is invalid.") or when a file cannot be
+    // written (the system's text); `target` keeps its content then.
+    int MergeOdaArchive(const fs::path& folder, int gameMode, const fs::path& target, int archiveKind,
+                        const fs::path& incoming);
+
+    // Stages the working archive of kind `archiveKind` (0 MOTION.ODA, 1 AUDIO.ODA, 2 LED.ODA,
+    // 3 DYNAUDIO.ODA, 4 HDDYNAUD.ODA) as FinishArchives describes and removes the working file.
+    // 0 also when there is no working file; -1 after the system's text when it cannot be staged.
+    int StageArchive(int archiveKind);
+
+    // The media files to delete, relative to the media root as the packages name them (after
+    // renaming), in the order the members asked for them, each once. Only files the media holds
+    // are listed.
+    const std::vector<std::string>& MediaDeletions() const { return mediaDeletions_; }
+
 private:
     std::string HeaderText(std::size_t offset) const;
     // Puts a game-mode slot type in place of the type keyword; true when it did.
     bool OverrideTypeKeyword(std::string_view slotType);
 
+    // An archive other than the five, merged in the ODA folder at its media path.
+    struct OtherArchive {
+        std::string path;  // as the package first named it
+        bool gzip;         // the media's copy was compressed
+    };
+
+    int RunAction(const PackageMember& member);
+    int StageMember(std::string_view from, std::string_view to);
+    int ListDeletion(std::string_view path);
+    int MergeArchiveMember(std::string_view path);
+    int MergeVariables(MediaFile file, std::string_view changeList, int gameMode);
+    // True when the media holds the file at `path` and it is not listed for deletion.
+    bool MediaHolds(std::string_view path) const;
+    // Copies the media file at `path` to `workingFile` and makes the copy writable.
+    int CopyFromMedia(std::string_view path, const fs::path& workingFile);
+    // The working file of the media file at `path`: its work folder and file name.
+    std::optional<fs::path> WorkingFileOf(std::string_view path) const;
+    const OtherArchive* FindOtherArchive(std::string_view path) const;
+    int StageFile(const fs::path& workingFile, std::string_view mediaPath, bool compress);
+
     Header header_{};
     std::vector<PackageDirectoryEntry> directory_;
     std::vector<PackageMember> members_;
+    // The last Extract succeeded: its members may be carried out.
+    bool extracted_ = false;
+
+    WorkFolders folders_;
+    std::array<bool, kMediaFileCount> flags_{};
+    std::vector<OtherArchive> otherArchives_;
+    std::vector<std::string> mediaDeletions_;
+    // MediaPathKey of each listed deletion.
+    std::unordered_set<std::string> deletedKeys_;
+    // DYNAUDIO.ODA was staged, so HDDYNAUD.ODA is staged from its rebuilt form.
+    bool dynaudioStaged_ = false;
 };
 
 }  // namespace tw

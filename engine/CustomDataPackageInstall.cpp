@@ -1,0 +1,135 @@
+// The installation engine: work folders, the member actions, and the deletions it lists.
+
+#include <system_error>
+
+#include "engine/CustomDataPackage.h"
+#include "engine/FileError.h"
+#include "engine/FileTree.h"
+#include "engine/GameModeRename.h"
+#include "platform/FileHelpers.h"
+#include "platform/Messages.h"
+#include "platform/Paths.h"
+#include "platform/Progress.h"
+#include "platform/Strings.h"
+
+namespace tw {
+namespace {
+
+// Member actions.
+constexpr int kCopy = 1;
+constexpr int kMergeArchive = 2;
+constexpr int kCopySttff = 4;
+constexpr int kCopyDicdat = 5;
+constexpr int kCopyEobj = 6;
+constexpr int kDelete = 8;
+constexpr int kDeleteSttff = 9;
+constexpr int kDeleteDicdat = 10;
+constexpr int kDeleteEobj = 11;
+constexpr int kChangeFvar = 13;
+constexpr int kChangeGvar = 14;
+constexpr int kChangeRvar = 15;
+
+constexpr int kFailed = -1;
+
+// `path` renamed for the package's game mode. A package without one cannot say which slot it
+// means: the user is told, and the path is used as it is.
+std::string RenamedPath(const std::string& path, RenameRule rule, int gameMode) {
+    if (gameMode == 0) {
+        CurrentMessages().Show(kTextInvalidCustomData);
+        return path;
+    }
+    return RenameForGameMode(path, rule, gameMode);
+}
+
+}  // namespace
+
+void CustomDataPackage::PrepareWorkFolders(const fs::path& root) {
+    workRoot = root;
+    folders_ = {root / "FP", root / "CUS", root / "SND", root / "MTN", root / "LED",
+                root / "DYN", root / "HDYN", root / "VAR", root / "ODA"};
+    for (const fs::path* folder : {&folders_.fp, &folders_.cus, &folders_.snd, &folders_.mtn, &folders_.led,
+                                   &folders_.dyn, &folders_.hdyn, &folders_.var, &folders_.oda}) {
+        // A folder that cannot be made shows when the first file cannot be written into it.
+        std::error_code ignored;
+        fs::create_directories(*folder, ignored);
+    }
+}
+
+int CustomDataPackage::RunActions() {
+    if (!extracted_) return 0;
+    if (folders_.fp.empty() || mediaRoot.empty()) return kFailed;
+    for (const PackageMember& member : members_) {
+        if (RunAction(member) != 0) return kFailed;
+        PumpMessages(member.name);
+    }
+    return 0;
+}
+
+int CustomDataPackage::RunAction(const PackageMember& member) {
+    const std::string& path = member.name;
+    switch (member.action) {
+        case kCopy:
+            return StageMember(path, path);
+        case kMergeArchive:
+            return MergeArchiveMember(path);
+        case kCopySttff:
+            return StageMember(path, RenamedPath(path, RenameRule::Sttff, GameMode()));
+        case kCopyDicdat:
+            return StageMember(path, RenamedPath(path, RenameRule::Dicdat, GameMode()));
+        case kCopyEobj:
+            return StageMember(path, RenamedPath(path, RenameRule::Eobj, GameMode()));
+        case kDelete:
+            return ListDeletion(path);
+        case kDeleteSttff:
+            return ListDeletion(RenamedPath(path, RenameRule::Sttff, GameMode()));
+        case kDeleteDicdat:
+            return ListDeletion(RenamedPath(path, RenameRule::Dicdat, GameMode()));
+        case kDeleteEobj:
+            return ListDeletion(RenamedPath(path, RenameRule::Eobj, GameMode()));
+        case kChangeFvar:
+            return MergeVariables(MediaFile::Fvar, path, 0);
+        case kChangeGvar:
+            return MergeVariables(MediaFile::Gvar, path, 0);
+        case kChangeRvar:
+            return MergeVariables(MediaFile::Rvar, path, GameMode());
+        default:
+            return 0;
+    }
+}
+
+int CustomDataPackage::StageMember(std::string_view from, std::string_view to) {
+    auto source = ResolveBelow(folders_.cus, from);
+    auto target = ResolveBelow(folders_.fp, to);
+    if (!source || !target) {
+        CurrentMessages().Show(kTextInvalidCustomData);
+        return kFailed;
+    }
+    std::error_code error;
+    if (CopyWithFolders(*source, *target, error) != 0) {
+        ShowFileError(error);
+        return kFailed;
+    }
+    return 0;
+}
+
+int CustomDataPackage::ListDeletion(std::string_view path) {
+    auto file = ResolveBelow(mediaRoot, path);
+    if (!file) {
+        CurrentMessages().Show(kTextInvalidCustomData);
+        return kFailed;
+    }
+    std::string key = MediaPathKey(path);
+    std::error_code error;
+    if (deletedKeys_.contains(key) || !fs::is_regular_file(fs::symlink_status(*file, error))) return 0;
+    mediaDeletions_.emplace_back(path);
+    deletedKeys_.insert(std::move(key));
+    return 0;
+}
+
+bool CustomDataPackage::MediaHolds(std::string_view path) const {
+    if (deletedKeys_.contains(MediaPathKey(path))) return false;
+    auto file = ResolveBelow(mediaRoot, path);
+    return file && FileExists(*file);
+}
+
+}  // namespace tw

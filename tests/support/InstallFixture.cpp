@@ -1,0 +1,33 @@
+#include "support/InstallFixture.h"
+
+#include "support/TempDir.h"
+
+namespace tw::test {
+
+fs::path ArchivePathBelow(const fs::path& root, std::string_view name) { return root / "ZEPH-Q/MW/DATA/P" / name; }
+
+fs::path VarPathBelow(const fs::path& root, std::string_view name) { return root / "ZEPH-Q/APP/DATA/P" / name; }
+
+void WriteArchiveBelow(const fs::path& root, std::string_view name, const std::vector<ArchiveMember>& members,
+                       bool gzip) {
+    const std::string archive = MakeOdaArchive(members);
+    WriteFile(ArchivePathBelow(root, name), gzip ? MakeGzip(archive) : archive);
+}
+
+bool StartsWithGzipMagic(const fs::path& path) { return ReadFile(path).starts_with("\x1F\x8B"); }
+
+std::string ReadInflated(const fs::path& path) {
+    const std::string bytes = ReadFile(path);
+    if (!bytes.starts_with("\x1F\x8B")) return bytes;
+    return GunzipWithZlib(bytes).value_or("<bad gzip>");
+}
+
+std::map<std::string, std::string> SnapshotTree(const fs::path& root) {
+    std::map<std::string, std::string> files;
+    for (const auto& entry : fs::recursive_directory_iterator(root)) {
+        if (entry.is_regular_file()) files[fs::relative(entry.path(), root).generic_string()] = ReadFile(entry.path());
+    }
+    return files;
+}
+
+}  // namespace tw::test
