@@ -32,6 +32,43 @@ int IsPackageAcceptable(uint16_t packageVersion, uint16_t packageVersion2, uint1
     return kPackageRejected;
 }
 
+namespace {
+
+int Acceptance(const CustomDataPackage& package, int programRegion, const MediaVersions& media) {
+    return IsPackageAcceptable(static_cast<uint16_t>(package.CustomVersion()),
+                               static_cast<uint16_t>(package.CustomVersion2()), package.RegionWord(), programRegion,
+                               media);
+}
+
+PackageEntry EntryFromHeader(const CustomDataPackage& package, const fs::path& path, int uiLanguage) {
+    PackageEntry row;
+    row.typeLabel = package.TypeLabel(uiLanguage);
+    row.name = package.PackageName(uiLanguage);
+    row.fileName = PathToBytes(path.filename());
+    row.filePath = path;
+    row.regionText = RegionText(package.RegionWord());
+    row.typeCode = static_cast<uint16_t>(package.TypeCode());
+    row.customUnits = package.CustomUnits();
+    row.fpUnits = package.FpUnits();
+    row.customVersion = static_cast<uint16_t>(package.CustomVersion());
+    row.spLevel = package.SpLevel();
+    return row;
+}
+
+}  // namespace
+
+PackageEntry PackageEntryFor(const fs::path& path, int uiLanguage) {
+    CustomDataPackage package;
+    package.ReadHeader(path);
+    return EntryFromHeader(package, path, uiLanguage);
+}
+
+int IsPackageFileAcceptable(const fs::path& path, int programRegion, const MediaVersions& media) {
+    CustomDataPackage package;
+    package.ReadHeader(path);
+    return Acceptance(package, programRegion, media);
+}
+
 std::vector<PackageEntry> ScanPackageFolder(const fs::path& folder, int programRegion, int uiLanguage,
                                             const MediaVersions& media) {
     std::error_code error;
@@ -47,24 +84,11 @@ std::vector<PackageEntry> ScanPackageFolder(const fs::path& folder, int programR
 
     std::vector<PackageEntry> rows;
     for (const auto& path : found) {
+        // Only the header is read, once.
         CustomDataPackage package;
         package.ReadHeader(path);
-        if (IsPackageAcceptable(static_cast<uint16_t>(package.CustomVersion()),
-                                static_cast<uint16_t>(package.CustomVersion2()), package.RegionWord(), programRegion,
-                                media) != kPackageAcceptable)
-            continue;
-        PackageEntry row;
-        row.typeLabel = package.TypeLabel(uiLanguage);
-        row.name = package.PackageName(uiLanguage);
-        row.fileName = PathToBytes(path.filename());
-        row.filePath = path;
-        row.regionText = RegionText(package.RegionWord());
-        row.typeCode = static_cast<uint16_t>(package.TypeCode());
-        row.customUnits = package.CustomUnits();
-        row.fpUnits = package.FpUnits();
-        row.customVersion = static_cast<uint16_t>(package.CustomVersion());
-        row.spLevel = package.SpLevel();
-        rows.push_back(std::move(row));
+        if (Acceptance(package, programRegion, media) == kPackageAcceptable)
+            rows.push_back(EntryFromHeader(package, path, uiLanguage));
     }
     return rows;
 }

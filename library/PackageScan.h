@@ -43,6 +43,11 @@ inline constexpr int kPackageRejected = 5;
 int IsPackageAcceptable(uint16_t packageVersion, uint16_t packageVersion2, uint16_t regionWord, int programRegion,
                         const MediaVersions& media);
 
+// The row for the package file at `path` (its header read; an unreadable file gives all zero).
+PackageEntry PackageEntryFor(const fs::path& path, int uiLanguage);
+// IsPackageAcceptable for the header of the package file at `path`.
+int IsPackageFileAcceptable(const fs::path& path, int programRegion, const MediaVersions& media);
+
 // The package list of `folder`: the packages of its subfolders first (subfolders in name order),
 // then those lying directly in it. Reports progress after each entry searched.
 std::vector<PackageEntry> ScanPackageFolder(const fs::path& folder, int programRegion, int uiLanguage,

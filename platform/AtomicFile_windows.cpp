@@ -8,6 +8,26 @@
 #include "platform/AtomicFile.h"
 
 namespace tw {
+namespace {
+
+// Renames the complete temporary file over `target` (a read-only target too), or removes it when
+// `error` says it is not complete. 0 or the error code.
+int Finish(const fs::path& temporary, const fs::path& target, DWORD error) {
+    if (error == 0) {
+        DWORD attributes = GetFileAttributesW(target.c_str());
+        if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY))
+            SetFileAttributesW(target.c_str(), attributes & ~FILE_ATTRIBUTE_READONLY);
+        if (!MoveFileExW(temporary.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+            error = GetLastError();
+    }
+    if (error != 0) {
+        DeleteFileW(temporary.c_str());
+        return static_cast<int>(error);
+    }
+    return 0;
+}
+
+}  // namespace
 
 int WriteFileAtomically(const fs::path& target, std::string_view content) {
     fs::path temporary = TemporarySibling(target);
@@ -25,18 +45,7 @@ int WriteFileAtomically(const fs::path& target, std::string_view content) {
     }
     if (error == 0 && !FlushFileBuffers(file)) error = GetLastError();
     CloseHandle(file);
-    if (error == 0) {
-        DWORD attributes = GetFileAttributesW(target.c_str());
-        if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY))
-            SetFileAttributesW(target.c_str(), attributes & ~FILE_ATTRIBUTE_READONLY);
-        if (!MoveFileExW(temporary.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
-            error = GetLastError();
-    }
-    if (error != 0) {
-        DeleteFileW(temporary.c_str());
-        return static_cast<int>(error);
-    }
-    return 0;
+    return Finish(temporary, target, error);
 }
 
 namespace {
@@ -57,18 +66,7 @@ int CopyFileAtomically(const fs::path& source, const fs::path& target) {
     fs::path temporary = TemporarySibling(target);
     DWORD error = CopyFileW(source.c_str(), temporary.c_str(), FALSE) ? 0 : GetLastError();
     if (error == 0) error = FlushToDevice(temporary);
-    if (error == 0) {
-        DWORD attributes = GetFileAttributesW(target.c_str());
-        if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY))
-            SetFileAttributesW(target.c_str(), attributes & ~FILE_ATTRIBUTE_READONLY);
-        if (!MoveFileExW(temporary.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
-            error = GetLastError();
-    }
-    if (error != 0) {
-        DeleteFileW(temporary.c_str());
-        return static_cast<int>(error);
-    }
-    return 0;
+    return Finish(temporary, target, error);
 }
 
 int VerifyFile(const fs::path& written, const fs::path& expected) {

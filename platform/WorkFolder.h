@@ -19,4 +19,8 @@ fs::path TemporaryRoot();
 // is made instead. Nothing when no private folder can be made.
 std::optional<fs::path> PrepareWorkFolder(const fs::path& temporaryRoot);
 
+// A new private folder with a unique name below `temporaryRoot` ("KAVOCustom-...") with a trailing
+// separator, for a run that must not touch any other run's folder. Nothing when none can be made.
+std::optional<fs::path> CreateUniqueWorkFolder(const fs::path& temporaryRoot);
+
 }  // namespace tw

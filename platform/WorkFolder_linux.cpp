@@ -35,7 +35,12 @@ std::optional<fs::path> PrepareWorkFolder(const fs::path& temporaryRoot) {
         if (TakeOwnFolder(folder)) return WithSeparator(folder);
     }
     // The name is taken by a link, a file or someone else's folder: make a unique one instead.
-    std::string pattern = (temporaryRoot / (name + "-XXXXXX")).string();
+    return CreateUniqueWorkFolder(temporaryRoot);
+}
+
+std::optional<fs::path> CreateUniqueWorkFolder(const fs::path& temporaryRoot) {
+    if (temporaryRoot.empty()) return std::nullopt;
+    std::string pattern = (temporaryRoot / ("KAVOCustom-" + std::to_string(geteuid()) + "-XXXXXX")).string();
     std::vector<char> buffer(pattern.begin(), pattern.end());
     buffer.push_back('\0');
     if (mkdtemp(buffer.data()) == nullptr) return std::nullopt;

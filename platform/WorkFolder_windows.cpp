@@ -23,6 +23,11 @@ std::optional<fs::path> PrepareWorkFolder(const fs::path& temporaryRoot) {
     if (CreateDirectoryW(folder.c_str(), nullptr) || GetLastError() == ERROR_ALREADY_EXISTS) {
         if (IsPlainFolder(folder)) return folder /= fs::path();
     }
+    return CreateUniqueWorkFolder(temporaryRoot);
+}
+
+std::optional<fs::path> CreateUniqueWorkFolder(const fs::path& temporaryRoot) {
+    if (temporaryRoot.empty()) return std::nullopt;
     for (unsigned attempt = GetTickCount(), n = 0; n < 100; ++n, ++attempt) {
         fs::path unique = temporaryRoot / ("KAVOCustom-" + std::to_string(attempt));
         if (CreateDirectoryW(unique.c_str(), nullptr) && IsPlainFolder(unique)) return unique /= fs::path();
