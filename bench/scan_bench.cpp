@@ -1,0 +1,65 @@
+// Measures the package folder scan on a Custom Data folder of 10,000 packages (1,000 subfolders of
+// 10), beside `find FOLDER -name '*.ADD'` reading the first 712 bytes of each file in the same
+// run, with the ratio ours / find. Both run on a warm cache; each figure is the best of a few runs.
+//
+// Usage: scan_bench [runs] (default 3)
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <limits>
+#include <string>
+
+#include "library/PackageScan.h"
+#include "support/PackageBuilder.h"
+#include "support/TempDir.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+constexpr int kFolders = 1000;
+constexpr int kPerFolder = 10;
+
+double BestMs(int runs, const std::function<void()>& work) {
+    double best = std::numeric_limits<double>::max();
+    for (int i = 0; i < runs; ++i) {
+        const auto start = Clock::now();
+        work();
+        const std::chrono::duration<double, std::milli> elapsed = Clock::now() - start;
+        best = std::min(best, elapsed.count());
+    }
+    return best;
+}
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+    int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 3;
+    tw::test::TempDir dir;
+    for (int f = 0; f < kFolders; ++f) {
+        for (int p = 0; p < kPerFolder; ++p) {
+            std::string name = "P" + std::to_string(f) + "_" + std::to_string(p);
+            tw::test::PackageBuilder()
+                .RegionWord(p % 3 == 0 ? 1 : 3)
+                .CustomVersion(2)
+                .TypeKeyword("DANCE")
+                .Names("N2", name)
+                .CustomUnits(1)
+                .Member(1, "ZEPH-Q\\APP\\DATA\\P\\" + name + ".DAT", std::string(2048, 'x'))
+                .WriteTo(dir / ("Folder" + std::to_string(f)) / (name + ".ADD"));
+        }
+    }
+    size_t listed = 0;
+    double ours = BestMs(runs, [&] { listed = tw::ScanPackageFolder(dir.path(), 3, 3, {}).size(); });
+    std::string command = "find '" + dir.path().string() + "' -name '*.ADD' -exec head -q -c 712 {} + > /dev/null";
+    double find = BestMs(runs, [&] {
+        if (std::system(command.c_str()) != 0) std::fprintf(stderr, "scan_bench: find failed\n");
+    });
+    std::printf("packages listed: %zu of %d\n", listed, kFolders * kPerFolder);
+    std::printf("%-34s %9.1f ms\n", "ScanPackageFolder", ours);
+    std::printf("%-34s %9.1f ms\n", "find -name '*.ADD' + head -c 712", find);
+    std::printf("%-34s %9.2fx (target: within 1.5x)\n", "ratio", ours / find);
+}
