@@ -61,7 +61,12 @@ constexpr const char* kCompressedOnMedia[] = {"AUDIO.ODA", "MOTION.ODA", "LED.OD
     std::exit(1);
 }
 
-std::string Quoted(const fs::path& path) { return "'" + path.string() + "'"; }
+std::string Quoted(const fs::path& path) {
+    std::string quoted(1, '\'');
+    quoted += path.string();
+    quoted += '\'';
+    return quoted;
+}
 
 void Shell(const std::string& command) {
     if (std::system(command.c_str()) != 0) Fail("command failed: " + command);
@@ -167,7 +172,8 @@ void Prepare(const fs::path& folder, Fixture& fixture) {
         package.Member(game ? 4 : 1, folderName + "STTFF0.DAT", tw::test::MotionTable(60 * 1024, 60u + p));
         package.Member(13 + p % 3, std::string("ZEPH-Q\\APP\\DATA\\P\\") + (p % 3 == 0 ? "FVAR" : p % 3 == 1 ? "GVAR" : "RVAR"),
                        tw::test::ChangeListImage("GCFG", {{static_cast<uint16_t>(p), 1, p}, {1, 6, 0x100}}));
-        const std::string file = "P" + std::to_string(p) + ".ADD";
+        std::string file(1, 'P');
+        file += std::to_string(p) + ".ADD";
         package.WriteTo(folder / "packages" / file);
         manifest << file << ' ' << (p == 3 ? "PLAYMODE2" : p == 7 ? "PLAYMODE3" : "-") << '\n';
     }

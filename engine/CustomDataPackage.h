@@ -147,7 +147,7 @@ public:
     // or merged into a variable file, or a path is refused ("This Custom Data is invalid."), the
     // media's GVAR or RVAR fails its check ("Load2 Error"), or a work file cannot be written (the
     // system's text). The members after it are not carried out. -1 without a message when
-    // workRoot or mediaRoot is not set.
+    // PrepareWorkFolders has not run or mediaRoot is not set.
     int RunActions();
 
     // Stages every merged archive: LED.ODA, MOTION.ODA, AUDIO.ODA and HDDYNAUD.ODA gzip-compressed
@@ -175,10 +175,10 @@ public:
     // Merges the archive at `incoming` into the working archive `target` (MergeOdaMembers with
     // `gameMode`): the result is written to `folder`\NEW.ODA and renamed over `target`. A missing
     // `target` counts as an empty archive. For archive kind 3 (DYNAUDIO.ODA) the directory-only
-    // form of the result is written to `folder`\HDDYNAUD.ODA too. 0; -1 after its message when
-    // `target` is present but not an archive ("Necessary files not found on the Flashpod."), when
-    // `incoming` is not an archive ("This Custom Data is invalid.") or when a file cannot be
-    // written (the system's text); `target` keeps its content then.
+    // form of the result is written to `folder`\HDDYNAUD.ODA too. 0; -20 when `target` is
+    // present but not an archive ("Necessary files not found on the Flashpod."); -1 when
+    // `incoming` is not an archive ("This Custom Data is invalid.") or a file cannot be written
+    // (the system's text). `target` keeps its content after a failure.
     int MergeOdaArchive(const fs::path& folder, int gameMode, const fs::path& target, int archiveKind,
                         const fs::path& incoming);
 
