@@ -1,0 +1,103 @@
+// tailwright-cli itself, run as a program: inspect on every package and marker the build ships and
+// on every file of a demo media it writes, and the exit status and message of a bad manifest.
+
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "ShippedData.h"
+#include "support/TempDir.h"
+
+namespace tw {
+namespace {
+
+namespace fs = std::filesystem;
+using test::ProgramFolder;
+using test::TempDir;
+using test::WriteFile;
+
+struct CliRun {
+    int status = -1;
+    std::string output;  // standard output and standard error
+};
+
+std::string ShellQuoted(const std::string& word) {
+    std::string quoted = "'";
+    for (char c : word) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return quoted + "'";
+}
+
+CliRun RunCli(const std::vector<std::string>& words) {
+    std::string command = ShellQuoted((ProgramFolder() / "tailwright-cli").string());
+    for (const std::string& word : words) command += " " + ShellQuoted(word);
+    CliRun run;
+    FILE* pipe = popen((command + " 2>&1").c_str(), "r");
+    if (!pipe) return run;
+    char buffer[4096];
+    for (std::size_t got; (got = fread(buffer, 1, sizeof buffer, pipe)) > 0;) run.output.append(buffer, got);
+    int status = pclose(pipe);
+    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return run;
+}
+
+TEST(CliBinary, InspectsEveryShippedPackageAndMarker) {
+    std::vector<fs::path> files = test::SamplePackages();
+    for (int version : {1, 2}) {
+        for (const auto& entry : fs::directory_iterator(ProgramFolder() / "COMMON" / ("DATA" + std::to_string(version))))
+            files.push_back(entry.path());
+    }
+    ASSERT_GE(files.size(), 49u);
+    for (const fs::path& file : files) {
+        SCOPED_TRACE(file);
+        CliRun run = RunCli({"inspect", file.string()});
+        EXPECT_EQ(run.status, 0) << run.output;
+        EXPECT_EQ(run.output.rfind("# Custom Data package, ", 0), 0u) << run.output;
+    }
+}
+
+TEST(CliBinary, InspectsEveryFileOfTheDemoMediaItWrites) {
+    TempDir dir;
+    CliRun made = RunCli({"make-media", (dir / "media").string(), "--custom-version", "1"});
+    ASSERT_EQ(made.status, 0) << made.output;
+    int files = 0;
+    for (const auto& entry : fs::recursive_directory_iterator(dir / "media")) {
+        if (!entry.is_regular_file() || entry.path().filename() == "FLASHPOD.IND") continue;
+        SCOPED_TRACE(entry.path());
+        CliRun run = RunCli({"inspect", entry.path().string()});
+        EXPECT_EQ(run.status, 0) << run.output;
+        ++files;
+    }
+    EXPECT_EQ(files, 11);
+    EXPECT_NE(RunCli({"inspect", (dir / "media/ZEPH-Q/APP/DATA/P/CUSVER").string()}).output.find("customVersion 1\n"),
+              std::string::npos);
+    // The marker file of the media root is nothing inspect knows.
+    EXPECT_EQ(RunCli({"inspect", (dir / "media/FLASHPOD.IND").string()}).status, 1);
+}
+
+TEST(CliBinary, ABadManifestFailsWithItsLine) {
+    TempDir dir;
+    WriteFile(dir / "bad.manifest", "regionWord 3\ncustomVersion 2\ntypeKeyword DANCE\nmember copy ..\\A.TXT\n");
+    CliRun run = RunCli({"pack", (dir / "bad.manifest").string(), (dir / "out.ADD").string()});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.output.rfind((dir / "bad.manifest").string() + ":4: the media path ..\\A.TXT must be", 0), 0u)
+        << run.output;
+    EXPECT_FALSE(fs::exists(dir / "out.ADD"));
+}
+
+TEST(CliBinary, CommandsAndUsage) {
+    CliRun help = RunCli({"--help"});
+    EXPECT_EQ(help.status, 0);
+    for (const char* command : {"eject MEDIA", "pack MANIFEST OUTPUT.ADD", "inspect FILE", "make-media DIR"})
+        EXPECT_NE(help.output.find(command), std::string::npos) << command;
+    EXPECT_EQ(RunCli({"no-such-command"}).status, 1);
+    CliRun usage = RunCli({"pack", "only-one"});
+    EXPECT_EQ(usage.status, 2);
+    EXPECT_EQ(usage.output, "usage: tailwright-cli pack MANIFEST OUTPUT.ADD\n");
+}
+
+}  // namespace
+}  // namespace tw
