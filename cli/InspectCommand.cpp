@@ -2,7 +2,8 @@
 
 #include <iostream>
 
-#include "cli/AuthoringCommands.h"
+#include "cli/CommandLine.h"
+#include "cli/Commands.h"
 #include "cli/Inspect.h"
 #include "cli/InspectParts.h"
 #include "cli/ManifestSyntax.h"
@@ -55,13 +56,13 @@ bool InspectFile(const fs::path& path, std::ostream& out, std::string& error) {
 }
 
 int RunInspect(const QStringList& arguments) {
-    if (arguments.size() != 1) return AuthoringUsage("inspect FILE");
+    if (arguments.size() != 1) return ShowUsage("inspect FILE");
     std::string error;
     if (!InspectFile(CommandPath(arguments[0]), std::cout, error)) {
         std::cerr << error << '\n';
-        return kAuthoringFailed;
+        return kExitFailed;
     }
-    return kAuthoringDone;
+    return kExitDone;
 }
 
 }  // namespace tw::cli

@@ -4,7 +4,8 @@
 #include <optional>
 #include <system_error>
 
-#include "cli/AuthoringCommands.h"
+#include "cli/CommandLine.h"
+#include "cli/Commands.h"
 #include "cli/ManifestSyntax.h"
 #include "media/DemoMedia.h"
 
@@ -39,28 +40,28 @@ int RunMakeMedia(const QStringList& arguments) {
                                                                        : nullptr;
         if (target) {
             auto value = i + 1 < arguments.size() ? Word(arguments[i + 1]) : std::nullopt;
-            if (!value) return AuthoringUsage(std::string(kUsage) + "\n  " + word.toStdString() + " takes a number from 0 to 65535");
+            if (!value) return ShowUsage(std::string(kUsage) + "\n  " + word.toStdString() + " takes a number from 0 to 65535");
             *target = *value;
             ++i;
         } else if (!folder && !word.startsWith(QLatin1Char('-'))) {
             folder = CommandPath(word);
         } else {
-            return AuthoringUsage(kUsage);
+            return ShowUsage(kUsage);
         }
     }
-    if (!folder) return AuthoringUsage(kUsage);
+    if (!folder) return ShowUsage(kUsage);
     if (!IsFreeFolder(*folder)) {
         std::cerr << folder->string() << ": the folder must be empty or not exist yet\n";
-        return kAuthoringFailed;
+        return kExitFailed;
     }
     std::filesystem::path failed;
     if (WriteDemoMedia(*folder, options, &failed) != 0) {
         std::cerr << failed.string() << ": cannot write the file\n";
-        return kAuthoringFailed;
+        return kExitFailed;
     }
     std::cout << "Demo media written to " << folder->string() << ": KAVO SOUL " << options.soulVersion
               << ", CUSTOM version " << options.customVersion << ", region " << options.regionCode << '\n';
-    return kAuthoringDone;
+    return kExitDone;
 }
 
 }  // namespace tw::cli

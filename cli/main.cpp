@@ -5,9 +5,10 @@
 #include <QCoreApplication>
 #include <QFile>
 
-#include "cli/AuthoringCommands.h"
+#include "cli/CommandLine.h"
+#include "cli/Commands.h"
+#include "platform/ProgramData.h"
 #include "platform/Strings.h"
-#include "platform/qt/Eject.h"
 
 namespace {
 
@@ -18,14 +19,15 @@ struct Command {
     int (*run)(const QStringList& arguments);
 };
 
-int RunEject(const QStringList& arguments) {
-    if (arguments.size() != 1) return tw::cli::AuthoringUsage("eject MEDIA");
-    tw::MakeVolumeEjector()->EjectMedia(QFile::encodeName(arguments[0]).toStdString());
-    return 0;
-}
-
 const Command kCommands[] = {
-    {"eject", "eject MEDIA", "eject the Flashpod at the drive path MEDIA", RunEject},
+    {"info", "info MEDIA [--json]", "open and check the Flashpod at MEDIA as the drive button does, and show it",
+     tw::cli::RunInfo},
+    {"packages", "packages FOLDER [--media MEDIA] [--json]",
+     "list the Custom Data packages of FOLDER that suit the program (and MEDIA)", tw::cli::RunPackages},
+    {"write", "write MEDIA [--add PACKAGE[:N]]... [--remove KEYWORD]... [--yes] [--eject]",
+     "assign (N: game mode) and remove Custom Data in the order given, then write it to the Flashpod",
+     tw::cli::RunWrite},
+    {"eject", "eject MEDIA", "eject the Flashpod at the drive path MEDIA", tw::cli::RunEject},
     {"pack", "pack MANIFEST OUTPUT.ADD", "build a Custom Data package from a manifest", tw::cli::RunPack},
     {"inspect", "inspect FILE",
      "show a package, ODA archive, variable file, change list, CUS.CFG or VERSION/CUSVER", tw::cli::RunInspect},
@@ -49,11 +51,32 @@ int main(int argc, char* argv[]) {
                                      commands);
     parser.addHelpOption();
     parser.addVersionOption();
+    const QCommandLineOption dataDir(QStringLiteral("data-dir"),
+                                     QStringLiteral("The program data folder (COMMON, deletion markers, samples)."),
+                                     QStringLiteral("DIR"));
+    const QCommandLineOption region(QStringLiteral("region"), QStringLiteral("The program's region for this run."),
+                                    QStringLiteral("2|3"));
+    const QCommandLineOption language(QStringLiteral("language"), QStringLiteral("The interface language."),
+                                      QStringLiteral("US|JP"));
+    parser.addOptions({dataDir, region, language});
     parser.addPositionalArgument(QStringLiteral("command"), QStringLiteral("One of the commands above."),
                                  QStringLiteral("<command> [arguments]"));
     // Everything after the command belongs to the command.
     parser.setOptionsAfterPositionalArgumentsMode(QCommandLineParser::ParseAsPositionalArguments);
     parser.process(app);
+
+    if (parser.isSet(dataDir)) tw::SetProgramDataFolder(tw::cli::CommandPath(parser.value(dataDir)));
+    if (parser.isSet(region)) {
+        const QString value = parser.value(region);
+        if (value != QLatin1String("2") && value != QLatin1String("3")) return tw::cli::UsageError("--region is 2 or 3");
+        tw::cli::Options().region = value.toInt();
+    }
+    if (parser.isSet(language)) {
+        const QString value = parser.value(language);
+        if (value != QLatin1String("US") && value != QLatin1String("JP"))
+            return tw::cli::UsageError("--language is US or JP");
+        tw::cli::Options().language = value == QLatin1String("JP") ? 2 : 3;
+    }
 
     const QStringList arguments = parser.positionalArguments();
     const QString name = arguments.value(0);

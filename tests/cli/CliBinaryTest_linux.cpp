@@ -3,12 +3,10 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
-#include <cstdio>
 #include <string>
 #include <vector>
 
+#include "CliRun.h"
 #include "ShippedData.h"
 #include "support/TempDir.h"
 
@@ -17,32 +15,10 @@ namespace {
 
 namespace fs = std::filesystem;
 using test::ProgramFolder;
+using test::CliRun;
+using test::RunCli;
 using test::TempDir;
 using test::WriteFile;
-
-struct CliRun {
-    int status = -1;
-    std::string output;  // standard output and standard error
-};
-
-std::string ShellQuoted(const std::string& word) {
-    std::string quoted = "'";
-    for (char c : word) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return quoted + "'";
-}
-
-CliRun RunCli(const std::vector<std::string>& words) {
-    std::string command = ShellQuoted((ProgramFolder() / "tailwright-cli").string());
-    for (const std::string& word : words) command += " " + ShellQuoted(word);
-    CliRun run;
-    FILE* pipe = popen((command + " 2>&1").c_str(), "r");
-    if (!pipe) return run;
-    char buffer[4096];
-    for (std::size_t got; (got = fread(buffer, 1, sizeof buffer, pipe)) > 0;) run.output.append(buffer, got);
-    int status = pclose(pipe);
-    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return run;
-}
 
 TEST(CliBinary, InspectsEveryShippedPackageAndMarker) {
     std::vector<fs::path> files = test::SamplePackages();

@@ -6,7 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "cli/AuthoringCommands.h"
+#include "cli/CommandLine.h"
+#include "cli/Commands.h"
 #include "cli/Inspect.h"
 #include "engine/VarChangeList.h"
 #include "media/DemoMedia.h"
@@ -149,10 +150,10 @@ TEST_F(Inspect, RefusesWhatItCannotReadOrRecognise) {
 TEST(InspectCommand, ExitStatuses) {
     TempDir dir;
     WriteFile(dir / "LIST", *FormatChangeList("GCFG", {}));
-    EXPECT_EQ(RunInspect({QString::fromStdString((dir / "LIST").string())}), kAuthoringDone);
-    EXPECT_EQ(RunInspect({QString::fromStdString((dir / "none").string())}), kAuthoringFailed);
-    EXPECT_EQ(RunInspect({}), kAuthoringUsage);
-    EXPECT_EQ(RunInspect({"a", "b"}), kAuthoringUsage);
+    EXPECT_EQ(RunInspect({QString::fromStdString((dir / "LIST").string())}), kExitDone);
+    EXPECT_EQ(RunInspect({QString::fromStdString((dir / "none").string())}), kExitFailed);
+    EXPECT_EQ(RunInspect({}), kExitUsage);
+    EXPECT_EQ(RunInspect({"a", "b"}), kExitUsage);
 }
 
 }  // namespace

@@ -6,7 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "cli/AuthoringCommands.h"
+#include "cli/CommandLine.h"
+#include "cli/Commands.h"
 #include "engine/GzipFile.h"
 #include "engine/OdaArchive.h"
 #include "engine/VarFile.h"
@@ -50,7 +51,7 @@ protected:
 
 TEST_F(MakeMedia, TheDemoMediaOpensWithItsVariableFilesAndArchives) {
     TW_REQUIRE_TMPFS(mount);
-    ASSERT_EQ(RunMakeMedia({mediaArgument()}), kAuthoringDone);
+    ASSERT_EQ(RunMakeMedia({mediaArgument()}), kExitDone);
 
     ASSERT_EQ(model.OpenDrive(media()), 0);
     EXPECT_TRUE(messages.entries.empty());
@@ -108,7 +109,7 @@ TEST_F(MakeMedia, TheDemoMediaOpensWithItsVariableFilesAndArchives) {
 TEST_F(MakeMedia, TheOptionsGoIntoTheVersionFiles) {
     TW_REQUIRE_TMPFS(mount);
     ASSERT_EQ(RunMakeMedia({"--soul-version", "1", mediaArgument(), "--custom-version", "1", "--region", "2"}),
-              kAuthoringDone);
+              kExitDone);
     ASSERT_EQ(model.OpenDrive(media()), 0);
     EXPECT_EQ(model.soulVersion, 1);
     EXPECT_EQ(model.customVersion, 1);
@@ -120,7 +121,7 @@ TEST_F(MakeMedia, TheOptionsGoIntoTheVersionFiles) {
 
 TEST_F(MakeMedia, RefusesAFolderThatHoldsSomethingAndWrongWords) {
     WriteFile(dir / "used/keep.txt", "mine");
-    EXPECT_EQ(RunMakeMedia({QString::fromStdString((dir / "used").string())}), kAuthoringFailed);
+    EXPECT_EQ(RunMakeMedia({QString::fromStdString((dir / "used").string())}), kExitFailed);
     EXPECT_EQ(test::ReadFile(dir / "used/keep.txt"), "mine");
     EXPECT_FALSE(fs::exists(dir / "used/FLASHPOD.IND"));
 
@@ -129,7 +130,7 @@ TEST_F(MakeMedia, RefusesAFolderThatHoldsSomethingAndWrongWords) {
                                      QStringList{free, "--region", "70000"}, QStringList{free, "--region", "-1"},
                                      QStringList{free, "--soul-version", "two"}, QStringList{free, "--colour", "1"}}) {
         SCOPED_TRACE(words.join(' ').toStdString());
-        EXPECT_EQ(RunMakeMedia(words), kAuthoringUsage);
+        EXPECT_EQ(RunMakeMedia(words), kExitUsage);
     }
     EXPECT_FALSE(fs::exists(dir / "free"));
 }

@@ -7,7 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "cli/AuthoringCommands.h"
+#include "cli/CommandLine.h"
+#include "cli/Commands.h"
 #include "cli/Inspect.h"
 #include "cli/PackageManifest.h"
 #include "engine/CustomDataPackage.h"
@@ -198,9 +199,9 @@ TEST_F(Pack, AnOutputThatCannotBeWrittenIsReported) {
 }
 
 TEST(PackCommand, WrongWordsAreAUsageError) {
-    EXPECT_EQ(RunPack({}), kAuthoringUsage);
-    EXPECT_EQ(RunPack({"only-one"}), kAuthoringUsage);
-    EXPECT_EQ(RunPack({"a", "b", "c"}), kAuthoringUsage);
+    EXPECT_EQ(RunPack({}), kExitUsage);
+    EXPECT_EQ(RunPack({"only-one"}), kExitUsage);
+    EXPECT_EQ(RunPack({"a", "b", "c"}), kExitUsage);
 }
 
 }  // namespace

@@ -1,0 +1,34 @@
+#pragma once
+// What every command of tailwright-cli shares: exit statuses, paths from the command line, usage
+// errors and the global options.
+
+#include <QString>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace tw::cli {
+
+inline constexpr int kExitDone = 0;
+inline constexpr int kExitFailed = 1;  // a check refused, the write failed, a file could not be made or read
+inline constexpr int kExitUsage = 2;   // wrong words on the command line
+
+// A file or folder named on the command line.
+inline std::filesystem::path CommandPath(const QString& argument) {
+    return std::filesystem::path(argument.toStdU16String());
+}
+
+// Shows how the command is used on standard error; kExitUsage.
+int ShowUsage(std::string_view usage);
+// Shows what is wrong with the command line on standard error; kExitUsage.
+int UsageError(std::string_view message);
+
+// The options given before the command.
+struct GlobalOptions {
+    std::optional<int> region;    // --region 2|3, instead of the ID setting
+    std::optional<int> language;  // --language US|JP, as the interface language index 3 or 2
+};
+GlobalOptions& Options();
+
+}  // namespace tw::cli

@@ -1,0 +1,63 @@
+// tailwright-cli packages FOLDER [--media MEDIA] [--json]: the package list of a Custom Data
+// folder, in scan order.
+
+#include <QCommandLineParser>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <iostream>
+
+#include "cli/Commands.h"
+#include "cli/CommandLine.h"
+#include "cli/ModelSetup.h"
+#include "cli/TerminalMessages.h"
+#include "library/PackageScan.h"
+#include "platform/TextDecoding.h"
+
+namespace tw::cli {
+
+int RunPackages(const QStringList& arguments) {
+    QCommandLineParser parser;
+    parser.addPositionalArgument("FOLDER", "The Custom Data folder.");
+    parser.addOption({"media", "Accept only packages that suit this media.", "MEDIA"});
+    parser.addOption({"json", "Print the list as JSON."});
+    if (!parser.parse(QStringList{"packages"} + arguments)) return UsageError(parser.errorText().toStdString());
+    if (parser.positionalArguments().size() != 1) return UsageError("packages needs exactly one FOLDER");
+
+    TerminalMessages messages;
+    ScopedMessages scope(messages);
+    CMediaModel model;
+    SetUpModel(model);
+    if (parser.isSet("media") && model.OpenDrive(CommandPath(parser.value("media"))) != 0) return kExitFailed;
+
+    int language = model.uiLanguage;
+    auto rows = ScanPackageFolder(CommandPath(parser.positionalArguments()[0]), model.programRegion, language,
+                                  model.Versions());
+    if (parser.isSet("json")) {
+        QJsonArray list;
+        for (const auto& row : rows)
+            list.append(QJsonObject{
+                {"typeLabel", QString::fromStdString(DecodeForDisplay(row.typeLabel, language))},
+                {"name", QString::fromStdString(DecodeForDisplay(row.name, language))},
+                {"fileName", QString::fromStdString(row.fileName)},
+                {"filePath", QString::fromStdString(row.filePath.string())},
+                {"regionText", QString::fromStdString(row.regionText)},
+                {"typeCode", row.typeCode},
+                {"customUnits", row.customUnits},
+                {"fpUnits", row.fpUnits},
+                {"customVersion", row.customVersion},
+                {"spLevel", row.spLevel},
+            });
+        std::cout << QJsonDocument(list).toJson(QJsonDocument::Indented).toStdString();
+        return kExitDone;
+    }
+    for (const auto& row : rows) {
+        std::string units = std::to_string(row.customUnits) + "/" +
+                            (row.customVersion == 1 ? std::string("---") : std::to_string(row.fpUnits));
+        std::cout << DecodeForDisplay(row.typeLabel, language) << '\t' << DecodeForDisplay(row.name, language) << '\t'
+                  << units << '\t' << row.filePath.string() << '\n';
+    }
+    return kExitDone;
+}
+
+}  // namespace tw::cli
