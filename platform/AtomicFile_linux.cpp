@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cstring>
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "platform/AtomicFile.h"
@@ -97,6 +98,16 @@ int CopyFileAtomically(const fs::path& source, const fs::path& target) {
     Fd in(open(source.c_str(), O_RDONLY | O_CLOEXEC));
     if (in.get() < 0) return errno;
     return Replace(target, [&](int fd) {
+        // The kernel copies without a detour through this process where it can.
+        for (;;) {
+            ssize_t n = copy_file_range(in.get(), nullptr, fd, nullptr, kPiece, 0);
+            if (n == 0) return 0;
+            if (n < 0) {
+                if (errno == EINTR) continue;
+                if (errno != EXDEV && errno != ENOSYS && errno != EOPNOTSUPP && errno != EINVAL) return errno;
+                break;
+            }
+        }
         std::vector<char> buffer(kPiece);
         for (;;) {
             ssize_t n = ReadSome(in.get(), buffer.data(), buffer.size());
@@ -113,16 +124,18 @@ int VerifyFile(const fs::path& written, const fs::path& expected) {
     Fd b(open(expected.c_str(), O_RDONLY | O_CLOEXEC));
     if (b.get() < 0) return errno;
     // What is in the page cache was never read from the device: drop it, so the bytes below come
-    // from the media itself.
+    // from the media itself. Plain reads, not a mapping: a read error of the device comes back as
+    // a result here instead of ending the process.
     fdatasync(a.get());
     posix_fadvise(a.get(), 0, 0, POSIX_FADV_DONTNEED);
-    std::vector<char> x(kPiece), y(kPiece);
+    posix_fadvise(a.get(), 0, 0, POSIX_FADV_SEQUENTIAL);
+    std::unique_ptr<char[]> x(new char[kPiece]), y(new char[kPiece]);
     for (;;) {
-        ssize_t n = ReadSome(a.get(), x.data(), x.size());
+        ssize_t n = ReadSome(a.get(), x.get(), kPiece);
         if (n < 0) return errno;
-        ssize_t m = ReadSome(b.get(), y.data(), y.size());
+        ssize_t m = ReadSome(b.get(), y.get(), kPiece);
         if (m < 0) return errno;
-        if (n != m || std::memcmp(x.data(), y.data(), static_cast<size_t>(n)) != 0) return kContentDiffers;
+        if (n != m || std::memcmp(x.get(), y.get(), static_cast<size_t>(n)) != 0) return kContentDiffers;
         if (n == 0) return 0;
     }
 }

@@ -1,0 +1,135 @@
+// Measures a whole `tailwright-cli write` of ten packages onto a demo media on a 32 MiB tmpfs
+// (checks, engine, the undoable copy with its read-back, CUS.CFG, the re-read), beside the floor
+// measured in the same run: the installation engine alone on the same media and packages, plus
+// `cp -r` of its staging tree onto the media. Every run starts from a fresh copy of the media.
+// Needs root (for the tmpfs); each figure is the best of a few runs.
+//
+// Usage: write_bench [runs] (default 3)
+
+#include <sys/mount.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "engine/CustomDataPackage.h"
+#include "engine/DeletionMarker.h"
+#include "media/DemoMedia.h"
+#include "media/MediaTypes.h"
+#include "platform/Messages.h"
+#include "platform/ProgramData.h"
+#include "support/ArchiveBuilder.h"
+#include "support/PackageBuilder.h"
+#include "support/SampleContent.h"
+#include "support/TempDir.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+const char* const kTypes[] = {"BOOT", "DANCE", "EYESONG", "EYESMES", "EYESSIG",
+                              "TAKING", "GSOUND", "ALARM", "TSIGNAL", "VNAVI"};
+
+[[noreturn]] void Fail(const std::string& what) {
+    std::fprintf(stderr, "write_bench: %s\n", what.c_str());
+    std::exit(1);
+}
+
+std::string Quoted(const fs::path& path) { return "'" + path.string() + "'"; }
+
+void Shell(const std::string& command) {
+    if (std::system(command.c_str()) != 0) Fail("command failed: " + command);
+}
+
+double BestMs(int runs, const std::function<void()>& prepare, const std::function<void()>& work) {
+    double best = std::numeric_limits<double>::max();
+    for (int i = 0; i < runs; ++i) {
+        prepare();
+        const auto start = Clock::now();
+        work();
+        const std::chrono::duration<double, std::milli> elapsed = Clock::now() - start;
+        best = std::min(best, elapsed.count());
+    }
+    return best;
+}
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+    int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 3;
+    const fs::path bin = tw::ExecutableFolder();
+    if (!fs::exists(bin / "tailwright-cli") || !fs::exists(bin / "COMMON"))
+        Fail("tailwright-cli and the program data must be built beside this program");
+    tw::SetProgramDataFolder(bin);
+
+    tw::test::TempDir dir;
+    setenv("XDG_CONFIG_HOME", (dir / "config").c_str(), 1);
+    const fs::path media = dir / "media";
+    fs::create_directories(media);
+    if (mount("tmpfs", media.c_str(), "tmpfs", 0, "size=32m") != 0) Fail("cannot mount a tmpfs (run as root)");
+    struct Unmount {
+        fs::path at;
+        ~Unmount() { umount2(at.c_str(), MNT_DETACH); }
+    } unmount{media};
+
+    // The pristine media, and ten packages that copy a 1 MiB file each and merge 256 KiB of
+    // members into AUDIO.ODA.
+    const fs::path pristine = dir / "pristine";
+    if (tw::WriteDemoMedia(pristine, {}) != 0) Fail("cannot write the demo media");
+    std::vector<fs::path> packages;
+    for (int i = 0; i < 10; ++i) {
+        std::string name = "P" + std::to_string(i);
+        fs::path path = dir / "packages" / (name + ".ADD");
+        tw::test::PackageBuilder()
+            .RegionWord(3)
+            .CustomVersion(2)
+            .TypeKeyword(kTypes[i])
+            .Names("N2", name)
+            .CustomUnits(2)
+            .Member(1, "ZEPH-Q\\APP\\DATA\\P\\" + name + ".BIN", tw::test::RandomBytes(1 << 20, i + 1))
+            .Member(2, "ZEPH-Q\\MW\\DATA\\P\\AUDIO.ODA",
+                    tw::test::MakeOdaArchive(tw::test::SampleMembers(256 << 10, i + 100)))
+            .WriteTo(path);
+        packages.push_back(path);
+    }
+    auto freshMedia = [&] { Shell("rm -rf " + Quoted(media) + "/* && cp -r " + Quoted(pristine) + "/. " + Quoted(media)); };
+
+    std::string command = Quoted(bin / "tailwright-cli") + " --data-dir " + Quoted(bin) + " write " + Quoted(media);
+    for (const auto& package : packages) command += " --add " + Quoted(package);
+    command += " --yes > /dev/null 2>&1";
+    double whole = BestMs(runs, freshMedia, [&] { Shell(command); });
+
+    tw::RecordingMessages quiet;
+    tw::ScopedMessages scope(quiet);
+    const fs::path work = dir / "work";
+    double floor = BestMs(
+        runs,
+        [&] {
+            freshMedia();
+            fs::remove_all(work);
+            fs::create_directories(work);
+        },
+        [&] {
+            tw::CustomDataPackage engine;
+            engine.PrepareWorkFolders(work);
+            engine.mediaRoot = media;
+            for (int i = 0; i < 10; ++i) {
+                int gameMode = 0;
+                fs::path marker = tw::FindDeletionMarker(tw::TypeNumber(kTypes[i]), 2, gameMode);
+                if (!marker.empty() && (engine.Extract(marker, kTypes[i], 1, 0) != 0 || engine.RunActions() != 0))
+                    Fail("marker failed");
+                if (engine.Extract(packages[i], kTypes[i], 1, 0) != 0 || engine.RunActions() != 0) Fail("package failed");
+            }
+            if (engine.FinishArchives() != 0) Fail("staging failed");
+            Shell("cp -r " + Quoted(work / "FP") + "/. " + Quoted(media));
+        });
+
+    std::printf("%-44s %9.1f ms\n", "tailwright-cli write, 10 packages", whole);
+    std::printf("%-44s %9.1f ms\n", "engine alone + cp -r of the staged tree", floor);
+    std::printf("%-44s %9.2fx (target: within 1.5x)\n", "ratio", whole / floor);
+}
