@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "engine/FileTree.h"
+#include "engine/PackageLayout.h"
 #include "engine/PackageTypes.h"
 #include "platform/Messages.h"
 #include "platform/Paths.h"
@@ -14,21 +15,8 @@
 namespace tw {
 namespace {
 
-constexpr std::size_t kRegionWordOffset = 6;
-constexpr std::size_t kCustomVersionOffset = 8;
-constexpr std::size_t kCustomVersion2Offset = 12;
-constexpr std::size_t kMemberCountOffset = 16;
-constexpr std::size_t kTypeKeywordOffset = 22;
-constexpr std::size_t kTypeLabelLang2Offset = 150;
-constexpr std::size_t kTypeLabelOtherOffset = 278;
-constexpr std::size_t kNameLang2Offset = 406;
-constexpr std::size_t kNameOtherOffset = 534;
-constexpr std::size_t kSpLevelOffset = 662;
-constexpr std::size_t kCustomUnitsOffset = 664;
-constexpr std::size_t kFpUnitsOffset = 666;
-constexpr std::size_t kRvarSkipFlagOffset = 668;
+using namespace package_layout;
 
-constexpr std::string_view kMagic = "CDAT";
 // The edit state of a deletion marker file queued for installation.
 constexpr int kQueuedDeletionMarker = 7;
 // Member data is copied through a buffer of at most this size.

@@ -3,15 +3,16 @@
 #include <algorithm>
 #include <array>
 
+#include "engine/PackageLayout.h"
 #include "platform/FileHelpers.h"
 #include "platform/Paths.h"
 
 namespace tw {
 namespace {
 
-constexpr std::size_t kActionOffset = 0;
-constexpr std::size_t kNameOffset = 4;
-constexpr std::size_t kSizeOffset = 136;
+using package_layout::kEntryActionOffset;
+using package_layout::kEntryNameOffset;
+using package_layout::kEntrySizeOffset;
 
 using RawEntry = std::array<unsigned char, kPackageEntrySize>;
 
@@ -22,12 +23,12 @@ std::uint32_t Read32(const unsigned char* bytes) {
 
 // The entry in `raw`; false when its name is not NUL-terminated within its field.
 bool DecodeEntry(const RawEntry& raw, PackageDirectoryEntry& entry) {
-    const auto* name = raw.data() + kNameOffset;
+    const auto* name = raw.data() + kEntryNameOffset;
     const auto* end = std::find(name, name + kPackageTextSize, '\0');
     if (end == name + kPackageTextSize) return false;
-    entry.action = static_cast<std::int32_t>(Read32(raw.data() + kActionOffset));
+    entry.action = static_cast<std::int32_t>(Read32(raw.data() + kEntryActionOffset));
     entry.name.assign(name, end);
-    entry.size = Read32(raw.data() + kSizeOffset);
+    entry.size = Read32(raw.data() + kEntrySizeOffset);
     return true;
 }
 

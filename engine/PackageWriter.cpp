@@ -6,30 +6,13 @@
 #include "engine/CustomDataPackage.h"
 #include "engine/LittleEndian.h"
 #include "engine/PackageDirectory.h"
+#include "engine/PackageLayout.h"
 #include "platform/AtomicFile.h"
 
 namespace tw {
 namespace {
 
-// Header layout (little-endian).
-constexpr std::size_t kRegionWordOffset = 6;
-constexpr std::size_t kCustomVersionOffset = 8;
-constexpr std::size_t kCustomVersion2Offset = 12;
-constexpr std::size_t kMemberCountOffset = 16;
-constexpr std::size_t kTypeKeywordOffset = 22;
-constexpr std::size_t kTypeLabelLang2Offset = 150;
-constexpr std::size_t kTypeLabelOtherOffset = 278;
-constexpr std::size_t kNameLang2Offset = 406;
-constexpr std::size_t kNameOtherOffset = 534;
-constexpr std::size_t kSpLevelOffset = 662;
-constexpr std::size_t kCustomUnitsOffset = 664;
-constexpr std::size_t kFpUnitsOffset = 666;
-constexpr std::size_t kRvarSkipFlagOffset = 668;
-
-// Directory entry layout.
-constexpr std::size_t kEntryActionOffset = 0;
-constexpr std::size_t kEntryNameOffset = 4;
-constexpr std::size_t kEntrySizeOffset = 136;
+using namespace package_layout;
 
 unsigned char* At(std::string& bytes, std::size_t offset) { return reinterpret_cast<unsigned char*>(bytes.data() + offset); }
 
@@ -55,7 +38,7 @@ std::optional<std::string> FormatPackage(const PackageHeaderFields& header,
 
     std::string bytes(kPackageHeaderSize + kPackageEntrySize * members.size(), '\0');
     bytes.reserve(total);
-    bytes.replace(0, 4, "CDAT");
+    bytes.replace(0, kMagic.size(), kMagic);
     WriteLe16(At(bytes, kRegionWordOffset), header.regionWord);
     WriteLe16(At(bytes, kCustomVersionOffset), static_cast<uint16_t>(header.customVersion));
     WriteLe16(At(bytes, kCustomVersion2Offset), static_cast<uint16_t>(header.customVersion2));
