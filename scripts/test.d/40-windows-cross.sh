@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Keeps the Windows side buildable: compiles every *_windows.cpp of platform/ with Debian's
+# Keeps the Windows side buildable: compiles every *_windows.cpp of platform/ and engine/ with Debian's
 # mingw-w64 cross compiler, warnings as errors. Files that need Qt cannot be checked here (Debian
 # has no Qt for mingw), so the Windows files are kept free of Qt. The files of platform/qt/ are
 # compiled with UNICODE defined, as Qt defines it for the targets that link it.
@@ -21,5 +21,5 @@ while IFS= read -r -d '' source; do
     echo "-- $source"
     "$compiler" -std=c++20 -Wall -Wextra -Werror "${defines[@]}" -I. -c "$source" -o "$out/object.o"
     count=$((count + 1))
-done < <(find platform -name '*_windows.cpp' -print0 | sort -z)
+done < <(find platform engine -name '*_windows.cpp' -print0 | sort -z)
 echo "$count Windows files compiled"
