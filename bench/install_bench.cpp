@@ -139,9 +139,9 @@ struct Fixture {
 void Prepare(const fs::path& folder, Fixture& fixture) {
     fixture.folder = folder;
     const fs::path media = folder / "media";
-    tw::test::MediaSpec spec;
-    spec.gvar = tw::test::VarValues(128, 5, 1);
-    tw::test::WriteMedia(media, spec);
+    tw::test::MediaContent content;
+    content.gvar = tw::test::VarValues(128, 5, 1);
+    tw::test::WriteMedia(media, content);
     tw::test::WriteFile(tw::test::VarPathBelow(media, "RVAR"), tw::test::ScrambledVarImage("RVAR", tw::test::VarValues(32, 1, 1)));
     tw::test::WriteFile(tw::test::VarPathBelow(media, "FVAR"), tw::test::PlainVarImage("FVAR", tw::test::VarValues(64, 2, 2)));
 

@@ -32,7 +32,7 @@ inline constexpr const char* kRvarMember = "ZEPH-Q\\APP\\DATA\\P\\RVAR";
 class InstallTest : public ::testing::Test {
 protected:
     InstallTest() {
-        WriteMedia(media(), MediaSpec{});
+        WriteMedia(media(), MediaContent{});
         engine.PrepareWorkFolders(work());
         engine.mediaRoot = media();
     }

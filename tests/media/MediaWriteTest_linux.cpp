@@ -21,7 +21,7 @@
 namespace tw {
 namespace {
 
-using test::MediaSpec;
+using test::MediaContent;
 using test::PackageBuilder;
 using test::ReadFile;
 using test::TempDir;
@@ -65,9 +65,9 @@ protected:
         model.ejector = &ejector;
         model.customDataFolder = dir / "packages";
         if (!mount.mounted()) return;
-        MediaSpec spec;
-        spec.customList += "DANCE\tL2\tDance\tN2\tOld dance\t3\t0\t0\t0\r\n";
-        WriteMedia(media(), spec);
+        MediaContent content;
+        content.customList += "DANCE\tL2\tDance\tN2\tOld dance\t3\t0\t0\t0\r\n";
+        WriteMedia(media(), content);
         WriteFile(media() / "ZEPH-Q/APP/DATA/P/DANCE.DAT", "old dance");
         fs::create_directories(dir / "tmp");
         model.PrepareTempFolder(dir / "tmp");
@@ -206,25 +206,25 @@ TEST_F(MediaWriteTest, ChecksStopBeforeAnythingIsAsked) {
         {"FP Units short", [&] { model.freeFpUnits = -1; }, {kTextInsufficientFpUnits}},
         {"media of the other region",
          [&] {
-             MediaSpec spec;
-             spec.regionCode = 2;
-             WriteMedia(media(), spec);
+             MediaContent content;
+             content.regionCode = 2;
+             WriteMedia(media(), content);
          },
          {kTextLanguageMismatch}},
         {"media swapped for another CUSTOM version",
          [&] {
              WriteCapacityFile(dir / "program", 1, 30, 0, 5);
-             MediaSpec spec;
-             spec.customVersion = 1;
-             WriteMedia(media(), spec);
+             MediaContent content;
+             content.customVersion = 1;
+             WriteMedia(media(), content);
          },
          {kTextIncompatibleVersion}},
         {"Cancel at the confirmation", [&] { messages.answers = {false}; }, {kTextConfirmWrite}},
     };
     for (const auto& c : cases) {
-        MediaSpec spec;
-        spec.customList += "DANCE\tL2\tDance\tN2\tOld dance\t3\t0\t0\t0\r\n";
-        WriteMedia(media(), spec);
+        MediaContent content;
+        content.customList += "DANCE\tL2\tDance\tN2\tOld dance\t3\t0\t0\t0\r\n";
+        WriteMedia(media(), content);
         Open();
         ASSERT_TRUE(Assign(Package("Samba", "DANCE", "ZEPH-Q\\APP\\DATA\\P\\DANCE.DAT")));
         auto before = Snapshot(media());

@@ -15,7 +15,7 @@ namespace fs = std::filesystem;
 // A VersionFile (VERSION, CUSVER) with `payload` bytes of payload and the given trailer words.
 std::string VersionFileBytes(uint32_t payload, uint16_t word10, uint16_t word12, uint16_t word14, uint16_t region);
 
-struct MediaSpec {
+struct MediaContent {
     uint16_t soulVersion = 2;
     uint16_t formatNumber = 112;
     uint16_t customVersion = 2;
@@ -26,7 +26,7 @@ struct MediaSpec {
 };
 
 // Writes FLASHPOD.IND, ZEPH-Q\APP\VERSION, CUSVER, CUS.CFG (and GVAR when given) below `root`.
-void WriteMedia(const fs::path& root, const MediaSpec& spec);
+void WriteMedia(const fs::path& root, const MediaContent& content);
 
 // Writes COMMON/DATA<version>.CFG below `programFolder`.
 void WriteCapacityFile(const fs::path& programFolder, int version, int max, int fpMax, int dep);

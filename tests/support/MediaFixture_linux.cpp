@@ -28,13 +28,13 @@ std::string VersionFileBytes(uint32_t payload, uint16_t word10, uint16_t word12,
     return bytes + first + second;
 }
 
-void WriteMedia(const fs::path& root, const MediaSpec& spec) {
+void WriteMedia(const fs::path& root, const MediaContent& content) {
     WriteFile(root / "FLASHPOD.IND", "FLASHPOD");
-    WriteFile(root / "ZEPH-Q/APP/VERSION", VersionFileBytes(32, spec.formatNumber, spec.soulVersion, 0, 0));
+    WriteFile(root / "ZEPH-Q/APP/VERSION", VersionFileBytes(32, content.formatNumber, content.soulVersion, 0, 0));
     WriteFile(root / "ZEPH-Q/APP/DATA/P/CUSVER",
-              VersionFileBytes(16, 0, spec.customVersion, spec.customVersionExtra, spec.regionCode));
-    WriteFile(root / "ZEPH-Q/APP/DATA/P/CUS.CFG", spec.customList);
-    if (spec.gvar) WriteFile(root / "ZEPH-Q/APP/DATA/P/GVAR", ScrambledVarImage("GVAR", *spec.gvar));
+              VersionFileBytes(16, 0, content.customVersion, content.customVersionExtra, content.regionCode));
+    WriteFile(root / "ZEPH-Q/APP/DATA/P/CUS.CFG", content.customList);
+    if (content.gvar) WriteFile(root / "ZEPH-Q/APP/DATA/P/GVAR", ScrambledVarImage("GVAR", *content.gvar));
 }
 
 void WriteCapacityFile(const fs::path& programFolder, int version, int max, int fpMax, int dep) {
