@@ -16,6 +16,18 @@ bool IsDotsAndSpaces(std::string_view component) {
            std::all_of(component.begin(), component.end(), [](char c) { return c == '.' || c == ' '; });
 }
 
+// A name that Windows takes for a device (CON, PRN, AUX, NUL, COM1-9, LPT1-9), with or without an
+// extension: writing to it would reach the device instead of a file below the root.
+bool IsDeviceName(std::string_view component) {
+    std::string_view base = component.substr(0, component.find('.'));
+    while (!base.empty() && base.back() == ' ') base.remove_suffix(1);
+    for (std::string_view device : {"CON", "PRN", "AUX", "NUL"})
+        if (EqualsNoCase(base, device)) return true;
+    if (base.size() == 4 && base[3] >= '1' && base[3] <= '9')
+        return EqualsNoCase(base.substr(0, 3), "COM") || EqualsNoCase(base.substr(0, 3), "LPT");
+    return false;
+}
+
 std::string FilenameBytes(const fs::directory_entry& entry) { return PathToBytes(entry.path().filename()); }
 
 // The name in `folder` to use for `component`: the exact name when it exists, else the first
@@ -41,6 +53,7 @@ bool IsSafeRelativePath(std::string_view relative) {
         while (end < relative.size() && !IsSeparator(relative[end])) ++end;
         std::string_view component = relative.substr(start, end - start);
         if (component != "." && IsDotsAndSpaces(component)) return false;
+        if (IsDeviceName(component)) return false;
         start = end + 1;
     }
     return true;

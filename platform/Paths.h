@@ -4,7 +4,8 @@
 //
 // Such paths come from files and are untrusted: a path that is absolute, names a drive or a
 // stream (any ':'), holds a NUL byte or a parent component ("..", or a name made only of dots and
-// spaces, which Windows reads as one) is refused, whichever separator it uses. On a
+// spaces, which Windows reads as one) or a Windows device name (CON, NUL, COM1, ...) is refused,
+// whichever separator it uses. On a
 // case-sensitive file system each component is looked up without regard to case when the exact
 // name is missing, as the media's FAT file system would; components that do not exist keep the
 // spelling given.

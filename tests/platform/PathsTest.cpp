@@ -12,7 +12,8 @@ using test::WriteFile;
 
 TEST(RelativePath, RefusesPathsThatLeaveTheirRoot) {
     for (const char* path : {"..\\..\\x", "\\x", "/x", "C:\\x", "c:x", "a/../../b", "a\\..", "..", "a\\.. \\b",
-                             "a\\...\\b", "a\\b:stream", "\\\\server\\share\\x", ""}) {
+                             "a\\...\\b", "a\\b:stream", "\\\\server\\share\\x", "", "X\\CON", "nul.txt",
+                             "a\\com1\\b", "LPT9.DAT"}) {
         EXPECT_FALSE(IsSafeRelativePath(path)) << path;
         EXPECT_FALSE(ResolveBelow("/root", path)) << path;
     }
@@ -20,7 +21,8 @@ TEST(RelativePath, RefusesPathsThatLeaveTheirRoot) {
 }
 
 TEST(RelativePath, AcceptsOrdinaryMemberNames) {
-    for (const char* path : {"ZEPH-Q\\APP\\DATA\\P\\CUS.CFG", "A/B.ODA", "a..b\\c", ".\\x", "FP\\", "x"})
+    for (const char* path : {"ZEPH-Q\\APP\\DATA\\P\\CUS.CFG", "A/B.ODA", "a..b\\c", ".\\x", "FP\\", "x", "CONSOLE.DAT",
+                             "COM0", "COM10", "AUXDATA"})
         EXPECT_TRUE(IsSafeRelativePath(path)) << path;
     EXPECT_EQ(SplitRelativePath("a\\\\.\\b/c\\"), (std::vector<std::string>{"a", "b", "c"}));
 }
