@@ -14,6 +14,7 @@
 #include <limits>
 #include <string>
 
+#include "Timing.h"
 #include "engine/GzipFile.h"
 #include "engine/OdaArchive.h"
 #include "support/ArchiveBuilder.h"
@@ -36,15 +37,7 @@ int runs = 3;
 
 // The best time in milliseconds of `runs` runs of `work`, each after an untimed `prepare`.
 double BestMs(const std::function<void()>& prepare, const std::function<void()>& work) {
-    double best = std::numeric_limits<double>::max();
-    for (int i = 0; i < runs; ++i) {
-        prepare();
-        const auto start = Clock::now();
-        work();
-        const std::chrono::duration<double, std::milli> elapsed = Clock::now() - start;
-        best = std::min(best, elapsed.count());
-    }
-    return best;
+    return tw::bench::BestMs(runs, prepare, work);
 }
 
 void Shell(const std::string& command) {

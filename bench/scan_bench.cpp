@@ -11,6 +11,7 @@
 #include <limits>
 #include <string>
 
+#include "Timing.h"
 #include "library/PackageScan.h"
 #include "support/PackageBuilder.h"
 #include "support/TempDir.h"
@@ -18,21 +19,10 @@
 namespace {
 
 namespace fs = std::filesystem;
-using Clock = std::chrono::steady_clock;
 
 constexpr int kFolders = 1000;
 constexpr int kPerFolder = 10;
 
-double BestMs(int runs, const std::function<void()>& work) {
-    double best = std::numeric_limits<double>::max();
-    for (int i = 0; i < runs; ++i) {
-        const auto start = Clock::now();
-        work();
-        const std::chrono::duration<double, std::milli> elapsed = Clock::now() - start;
-        best = std::min(best, elapsed.count());
-    }
-    return best;
-}
 
 }  // namespace
 
@@ -53,9 +43,9 @@ int main(int argc, char* argv[]) {
         }
     }
     size_t listed = 0;
-    double ours = BestMs(runs, [&] { listed = tw::ScanPackageFolder(dir.path(), 3, 3, {}).size(); });
+    double ours = tw::bench::BestMs(runs, {}, [&] { listed = tw::ScanPackageFolder(dir.path(), 3, 3, {}).size(); });
     std::string command = "find '" + dir.path().string() + "' -name '*.ADD' -exec head -q -c 712 {} + > /dev/null";
-    double find = BestMs(runs, [&] {
+    double find = tw::bench::BestMs(runs, {}, [&] {
         if (std::system(command.c_str()) != 0) std::fprintf(stderr, "scan_bench: find failed\n");
     });
     std::printf("packages listed: %zu of %d\n", listed, kFolders * kPerFolder);

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "Timing.h"
 #include "engine/CustomDataPackage.h"
 #include "engine/DeletionMarker.h"
 #include "media/DemoMedia.h"
@@ -30,7 +31,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-using Clock = std::chrono::steady_clock;
 
 const char* const kTypes[] = {"BOOT", "DANCE", "EYESONG", "EYESMES", "EYESSIG",
                               "TAKING", "GSOUND", "ALARM", "TSIGNAL", "VNAVI"};
@@ -44,18 +44,6 @@ std::string Quoted(const fs::path& path) { return "'" + path.string() + "'"; }
 
 void Shell(const std::string& command) {
     if (std::system(command.c_str()) != 0) Fail("command failed: " + command);
-}
-
-double BestMs(int runs, const std::function<void()>& prepare, const std::function<void()>& work) {
-    double best = std::numeric_limits<double>::max();
-    for (int i = 0; i < runs; ++i) {
-        prepare();
-        const auto start = Clock::now();
-        work();
-        const std::chrono::duration<double, std::milli> elapsed = Clock::now() - start;
-        best = std::min(best, elapsed.count());
-    }
-    return best;
 }
 
 }  // namespace
@@ -102,12 +90,12 @@ int main(int argc, char* argv[]) {
     std::string command = Quoted(bin / "tailwright-cli") + " --data-dir " + Quoted(bin) + " write " + Quoted(media);
     for (const auto& package : packages) command += " --add " + Quoted(package);
     command += " --yes > /dev/null 2>&1";
-    double whole = BestMs(runs, freshMedia, [&] { Shell(command); });
+    double whole = tw::bench::BestMs(runs, freshMedia, [&] { Shell(command); });
 
     tw::RecordingMessages quiet;
     tw::ScopedMessages scope(quiet);
     const fs::path work = dir / "work";
-    double floor = BestMs(
+    double floor = tw::bench::BestMs(
         runs,
         [&] {
             freshMedia();

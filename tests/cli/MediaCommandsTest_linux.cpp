@@ -25,16 +25,10 @@ namespace fs = std::filesystem;
 using test::CliRun;
 using test::ProgramFolder;
 using test::ReadFile;
+using test::SnapshotTree;
 using test::RunCli;
 using test::TempDir;
 using test::TmpfsMount;
-
-std::map<std::string, std::string> Snapshot(const fs::path& root) {
-    std::map<std::string, std::string> files;
-    for (const auto& entry : fs::recursive_directory_iterator(root))
-        files[fs::relative(entry.path(), root).string()] = entry.is_directory() ? "<dir>" : ReadFile(entry.path());
-    return files;
-}
 
 class MediaCommands : public ::testing::Test {
 protected:
@@ -127,7 +121,7 @@ TEST_F(MediaCommands, WriteAppliesTheEditsInOrder) {
 
 TEST_F(MediaCommands, RefusedEditsWriteNothing) {
     TW_REQUIRE_TMPFS(mount);
-    auto before = Snapshot(media());
+    auto before = SnapshotTree(media(), true);
     struct Case {
         std::vector<std::string> words;
         int status;
@@ -154,7 +148,7 @@ TEST_F(MediaCommands, RefusedEditsWriteNothing) {
         CliRun run = RunCli(words);
         EXPECT_EQ(run.status, c.status) << run.errors;
         EXPECT_EQ(run.errors.rfind(c.errorStart, 0), 0u) << run.errors;
-        EXPECT_EQ(Snapshot(media()), before) << run.errors;
+        EXPECT_EQ(SnapshotTree(media(), true), before) << run.errors;
     }
 }
 

@@ -16,20 +16,11 @@ namespace tw {
 namespace {
 
 using test::ReadFile;
+using test::SnapshotTree;
 using test::SetReadOnly;
 using test::TempDir;
 using test::TmpfsMount;
 using test::WriteFile;
-
-// Every file below `root` with its content.
-std::map<std::string, std::string> Snapshot(const fs::path& root) {
-    std::map<std::string, std::string> files;
-    for (const auto& entry : fs::recursive_directory_iterator(root)) {
-        std::string relative = fs::relative(entry.path(), root).string();
-        files[relative] = entry.is_directory() ? "<dir>" : ReadFile(entry.path());
-    }
-    return files;
-}
 
 class MediaUpdateTest : public ::testing::Test {
 protected:
@@ -72,12 +63,12 @@ TEST_F(MediaUpdateTest, CopiesTheStagingTreeAndDeletesWhatWasAsked) {
     EXPECT_EQ(update.files(), (std::vector<std::string>{"ZEPH-Q\\APP\\DATA\\P\\BOOT\\NEW.DAT",
                                                         "ZEPH-Q\\APP\\DATA\\P\\GVAR", "ZEPH-Q\\MW\\DATA\\P\\AUDIO.ODA"}));
     // No temporary names are left behind.
-    for (const auto& [name, content] : Snapshot(media())) EXPECT_EQ(name.find(".tw-new"), std::string::npos) << name;
+    for (const auto& [name, content] : SnapshotTree(media(), true)) EXPECT_EQ(name.find(".tw-new"), std::string::npos) << name;
 }
 
 TEST_F(MediaUpdateTest, FullMediaIsPutBackByteForByte) {
     TW_REQUIRE_TMPFS(mount);
-    auto before = Snapshot(media());
+    auto before = SnapshotTree(media(), true);
     // Small files first in name order, then one that cannot fit.
     WriteFile(stage() / "ZEPH-Q/APP/DATA/P/GVAR", "new gvar");
     WriteFile(stage() / "ZEPH-Q/APP/DATA/P/A/NEW.DAT", "new");
@@ -85,30 +76,30 @@ TEST_F(MediaUpdateTest, FullMediaIsPutBackByteForByte) {
 
     EXPECT_EQ(Update().Apply({"ZEPH-Q\\APP\\DATA\\P\\SOUND\\OLD.WAV"}), -1);
     EXPECT_EQ(messages.Ids(), std::vector<int>{kTextInsufficientMemory});
-    EXPECT_EQ(Snapshot(media()), before);
+    EXPECT_EQ(SnapshotTree(media(), true), before);
     EXPECT_TRUE(HasReadOnlyAttribute(media() / "ZEPH-Q/APP/DATA/P/GVAR"));
 }
 
 TEST_F(MediaUpdateTest, WriteProtectedMediaChangesNothing) {
     TW_REQUIRE_TMPFS(mount);
-    auto before = Snapshot(media());
+    auto before = SnapshotTree(media(), true);
     WriteFile(stage() / "ZEPH-Q/APP/DATA/P/NEW/X.DAT", "x");
     ASSERT_TRUE(mount.Remount(true));
     EXPECT_EQ(Update().Apply({}), -1);
     EXPECT_EQ(messages.Ids(), std::vector<int>{kTextWriteProtected});
     ASSERT_TRUE(mount.Remount(false));
-    EXPECT_EQ(Snapshot(media()), before);
+    EXPECT_EQ(SnapshotTree(media(), true), before);
 }
 
 TEST_F(MediaUpdateTest, FailedBackupStopsBeforeTheMediaIsTouched) {
     TW_REQUIRE_TMPFS(mount);
-    auto before = Snapshot(media());
+    auto before = SnapshotTree(media(), true);
     WriteFile(stage() / "ZEPH-Q/APP/DATA/P/GVAR", "new gvar");
     WriteFile(dir / "backup", "a file where the backup folder should be");
     EXPECT_EQ(Update().Apply({}), -1);
     ASSERT_EQ(messages.entries.size(), 1u);
     EXPECT_EQ(messages.entries[0].kind, RecordingMessages::Kind::SystemError);
-    EXPECT_EQ(Snapshot(media()), before);
+    EXPECT_EQ(SnapshotTree(media(), true), before);
 }
 
 }  // namespace

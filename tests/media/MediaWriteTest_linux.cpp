@@ -24,20 +24,12 @@ namespace {
 using test::MediaContent;
 using test::PackageBuilder;
 using test::ReadFile;
+using test::SnapshotTree;
 using test::TempDir;
 using test::TmpfsMount;
 using test::WriteCapacityFile;
 using test::WriteFile;
 using test::WriteMedia;
-
-std::map<std::string, std::string> Snapshot(const fs::path& root) {
-    std::map<std::string, std::string> files;
-    for (const auto& entry : fs::recursive_directory_iterator(root)) {
-        std::string relative = fs::relative(entry.path(), root).string();
-        files[relative] = entry.is_directory() ? "<dir>" : ReadFile(entry.path());
-    }
-    return files;
-}
 
 class FakeEjector : public CVolumeEjector {
 public:
@@ -227,13 +219,13 @@ TEST_F(MediaWriteTest, ChecksStopBeforeAnythingIsAsked) {
         WriteMedia(media(), content);
         Open();
         ASSERT_TRUE(Assign(Package("Samba", "DANCE", "ZEPH-Q\\APP\\DATA\\P\\DANCE.DAT")));
-        auto before = Snapshot(media());
+        auto before = SnapshotTree(media(), true);
         auto pending = model.workingList;
         c.arrange();
-        before = Snapshot(media());
+        before = SnapshotTree(media(), true);
         EXPECT_NE(model.WriteToMedia(), 0) << c.what;
         EXPECT_EQ(messages.Ids(), c.messages) << c.what;
-        EXPECT_EQ(Snapshot(media()), before) << c.what;
+        EXPECT_EQ(SnapshotTree(media(), true), before) << c.what;
         EXPECT_EQ(model.workingList, pending) << c.what;
         EXPECT_TRUE(model.editCommandsEnabled) << c.what;
         messages.answers.clear();
@@ -276,14 +268,14 @@ TEST_F(MediaWriteTest, PackageThatCannotBeInstalledStopsTheWholeWrite) {
     fs::path samba = Package("Samba", "DANCE", "ZEPH-Q\\APP\\DATA\\P\\DANCE.DAT");
     ASSERT_TRUE(Assign(samba));
     fs::remove(samba);
-    auto before = Snapshot(media());
+    auto before = SnapshotTree(media(), true);
     auto pending = model.workingList;
     messages.answers = {true};
     EXPECT_NE(model.WriteToMedia(), 0);
     EXPECT_EQ(messages.Ids(), (std::vector<int>{kTextConfirmWrite, kTextInvalidCustomData}));
     EXPECT_FALSE(messages.ProgressShown());
     // Neither the marker's deletion nor the first package reached the media.
-    EXPECT_EQ(Snapshot(media()), before);
+    EXPECT_EQ(SnapshotTree(media(), true), before);
     EXPECT_EQ(model.workingList, pending);
     EXPECT_TRUE(model.editCommandsEnabled);
     EXPECT_FALSE(model.writing);
@@ -303,11 +295,11 @@ TEST_F(MediaWriteTest, FullMediaIsLeftAsItWas) {
         .Member(1, "ZEPH-Q\\APP\\DATA\\P\\Z.DAT", std::string(5 << 20, 'z'))
         .WriteTo(big);
     ASSERT_TRUE(Assign(big));
-    auto before = Snapshot(media());
+    auto before = SnapshotTree(media(), true);
     messages.answers = {true};
     EXPECT_NE(model.WriteToMedia(), 0);
     EXPECT_EQ(messages.Ids(), (std::vector<int>{kTextConfirmWrite, kTextInsufficientMemory}));
-    EXPECT_EQ(Snapshot(media()), before);
+    EXPECT_EQ(SnapshotTree(media(), true), before);
     EXPECT_TRUE(model.editCommandsEnabled);
 }
 

@@ -22,12 +22,4 @@ std::string ReadInflated(const fs::path& path) {
     return GunzipWithZlib(bytes).value_or("<bad gzip>");
 }
 
-std::map<std::string, std::string> SnapshotTree(const fs::path& root) {
-    std::map<std::string, std::string> files;
-    for (const auto& entry : fs::recursive_directory_iterator(root)) {
-        if (entry.is_regular_file()) files[fs::relative(entry.path(), root).generic_string()] = ReadFile(entry.path());
-    }
-    return files;
-}
-
 }  // namespace tw::test

@@ -28,8 +28,5 @@ std::string ReadInflated(const fs::path& path);
 // True when the file starts with the gzip magic.
 bool StartsWithGzipMagic(const fs::path& path);
 
-// Every file below `root` (relative path with '/' → content), for checking that a tree did not
-// change.
-std::map<std::string, std::string> SnapshotTree(const fs::path& root);
 
 }  // namespace tw::test

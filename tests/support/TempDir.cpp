@@ -37,6 +37,18 @@ std::string ReadFile(const fs::path& path) {
     return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
 }
 
+std::map<std::string, std::string> SnapshotTree(const fs::path& root, bool withFolders) {
+    std::map<std::string, std::string> tree;
+    for (const auto& entry : fs::recursive_directory_iterator(root)) {
+        std::string relative = fs::relative(entry.path(), root).generic_string();
+        if (entry.is_regular_file())
+            tree[relative] = ReadFile(entry.path());
+        else if (withFolders && entry.is_directory())
+            tree[relative + "/"] = "";
+    }
+    return tree;
+}
+
 void SetReadOnly(const fs::path& path, bool readOnly) {
     fs::permissions(path, fs::perms::owner_write, readOnly ? fs::perm_options::remove : fs::perm_options::add);
 }

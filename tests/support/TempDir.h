@@ -2,6 +2,7 @@
 // A scratch folder for one test, removed with everything in it afterwards.
 
 #include <filesystem>
+#include <map>
 #include <string>
 #include <string_view>
 
@@ -27,6 +28,9 @@ private:
 void WriteFile(const fs::path& path, std::string_view content);
 // The whole file, or an empty string when it cannot be read.
 std::string ReadFile(const fs::path& path);
+// Every file below `root` (relative path with '/' -> content), for checking that a tree did not
+// change; with `withFolders`, every folder too (its path with a trailing '/' -> "").
+std::map<std::string, std::string> SnapshotTree(const fs::path& root, bool withFolders = false);
 // Sets or clears the owner's write permission (the read-only attribute).
 void SetReadOnly(const fs::path& path, bool readOnly);
 
