@@ -19,42 +19,17 @@
 
 #include "engine/GzipFile.h"
 #include "engine/GzipHeader.h"
+#include "FuzzSupport.h"
 #include "platform/Messages.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-// A private folder for the inputs, removed when the fuzzer exits normally.
-struct ScratchFolder {
-    ScratchFolder() {
-        std::string pattern = (fs::temp_directory_path() / "fuzz-gzip-XXXXXX").string();
-        if (!mkdtemp(pattern.data())) abort();
-        path = pattern;
-    }
-    ~ScratchFolder() {
-        std::error_code ignored;
-        fs::remove_all(path, ignored);
-    }
-    fs::path path;
-};
-
-void WriteBytes(const fs::path& path, const uint8_t* data, size_t size) {
-    std::ofstream file(path, std::ios::binary | std::ios::trunc);
-    file.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
-}
-
-std::string ReadBytes(const fs::path& path) {
-    std::ifstream file(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-}
-
-void Check(bool condition, const char* what) {
-    if (!condition) {
-        std::fprintf(stderr, "check failed: %s\n", what);
-        abort();
-    }
-}
+using tw::fuzz::Check;
+using tw::fuzz::ReadBytes;
+using tw::fuzz::ScratchFolder;
+using tw::fuzz::WriteBytes;
 
 // zlib's reading of exactly one gzip member with nothing after it.
 std::optional<std::string> ZlibGunzip(const uint8_t* data, size_t size) {
@@ -82,7 +57,7 @@ std::optional<std::string> ZlibGunzip(const uint8_t* data, size_t size) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static tw::RecordingMessages messages;
     static tw::ScopedMessages scoped(messages);
-    static const ScratchFolder scratch;
+    static const ScratchFolder scratch("fuzz-gzip");
     const fs::path& folder = scratch.path;
 
     if (auto header = tw::GzipHeaderLength(std::span(data, size))) Check(*header <= size, "the header ends inside the file");

@@ -13,42 +13,17 @@
 #include <system_error>
 
 #include "engine/OdaArchive.h"
+#include "FuzzSupport.h"
 #include "platform/Messages.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-// A private folder for the inputs, removed when the fuzzer exits normally.
-struct ScratchFolder {
-    ScratchFolder() {
-        std::string pattern = (fs::temp_directory_path() / "fuzz-oda-XXXXXX").string();
-        if (!mkdtemp(pattern.data())) abort();
-        path = pattern;
-    }
-    ~ScratchFolder() {
-        std::error_code ignored;
-        fs::remove_all(path, ignored);
-    }
-    fs::path path;
-};
-
-void WriteBytes(const fs::path& path, const uint8_t* data, size_t size) {
-    std::ofstream file(path, std::ios::binary | std::ios::trunc);
-    file.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
-}
-
-std::string ReadBytes(const fs::path& path) {
-    std::ifstream file(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-}
-
-void Check(bool condition, const char* what) {
-    if (!condition) {
-        std::fprintf(stderr, "check failed: %s\n", what);
-        abort();
-    }
-}
+using tw::fuzz::Check;
+using tw::fuzz::ReadBytes;
+using tw::fuzz::ScratchFolder;
+using tw::fuzz::WriteBytes;
 
 bool SameMembers(const tw::OdaArchive& a, const tw::OdaArchive& b) {
     if (a.MemberCount() != b.MemberCount()) return false;
@@ -66,7 +41,7 @@ bool SameMembers(const tw::OdaArchive& a, const tw::OdaArchive& b) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static tw::RecordingMessages messages;
     static tw::ScopedMessages scoped(messages);
-    static const ScratchFolder scratch;
+    static const ScratchFolder scratch("fuzz-oda");
     const fs::path& folder = scratch.path;
     messages.entries.clear();
 
