@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <string>
 
+#include "SeedFolder.h"
 #include "engine/GzipFile.h"
 #include "support/ArchiveBuilder.h"
 #include "support/SampleContent.h"
@@ -13,12 +14,9 @@
 
 int main(int argc, char** argv) {
     using namespace tw::test;
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: %s <folder>\n", argv[0]);
-        return 2;
-    }
-    const std::filesystem::path folder = argv[1];
-    std::filesystem::create_directories(folder);
+    const auto seedFolder = tw::fuzz::SeedFolder(argc, argv);
+    if (!seedFolder) return 2;
+    const std::filesystem::path& folder = *seedFolder;
 
     const std::string content = MotionTable(1500, 1) + RandomBytes(300, 2) + PcmTone(1000, 3);
     GzipFields every;

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "SeedFolder.h"
 #include "support/ArchiveBuilder.h"
 #include "support/PackageBuilder.h"
 #include "support/VarFileBuilder.h"
@@ -15,12 +16,9 @@ using tw::test::MakeOdaArchive;
 using tw::test::PackageBuilder;
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: %s <folder>\n", argv[0]);
-        return 2;
-    }
-    const std::filesystem::path folder = argv[1];
-    std::filesystem::create_directories(folder);
+    const auto seedFolder = tw::fuzz::SeedFolder(argc, argv);
+    if (!seedFolder) return 2;
+    const std::filesystem::path& folder = *seedFolder;
 
     const std::string archive = MakeOdaArchive({{"m2", "new two", 7}, {"m3", "new three", 8}});
     PackageBuilder()

@@ -6,18 +6,16 @@
 #include <string>
 #include <vector>
 
+#include "SeedFolder.h"
 #include "support/ArchiveBuilder.h"
 #include "support/SampleContent.h"
 #include "support/TempDir.h"
 
 int main(int argc, char** argv) {
     using namespace tw::test;
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: %s <folder>\n", argv[0]);
-        return 2;
-    }
-    const std::filesystem::path folder = argv[1];
-    std::filesystem::create_directories(folder);
+    const auto seedFolder = tw::fuzz::SeedFolder(argc, argv);
+    if (!seedFolder) return 2;
+    const std::filesystem::path& folder = *seedFolder;
 
     const std::vector<ArchiveMember> small = {
         {"voice\\hello.pcm", PcmTone(300, 1), 1}, {"empty", "", 2}, {"motion\\walk.mtn", MotionTable(200, 2), 3}};

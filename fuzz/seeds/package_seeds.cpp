@@ -4,18 +4,16 @@
 #include <filesystem>
 #include <string>
 
+#include "SeedFolder.h"
 #include "support/PackageBuilder.h"
 
 using tw::test::PackageBuilder;
 using tw::test::PackageMemberSpec;
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: %s <folder>\n", argv[0]);
-        return 2;
-    }
-    const std::filesystem::path folder = argv[1];
-    std::filesystem::create_directories(folder);
+    const auto seedFolder = tw::fuzz::SeedFolder(argc, argv);
+    if (!seedFolder) return 2;
+    const std::filesystem::path& folder = *seedFolder;
 
     PackageBuilder().TypeKeyword("BOOT").WriteTo(folder / "empty.ADD");
     PackageBuilder()

@@ -2,21 +2,18 @@
 // and scrambled variable files of the three forms and change lists of the three tags.
 
 #include <filesystem>
-#include <iostream>
 #include <string>
 
+#include "SeedFolder.h"
 #include "support/TempDir.h"
 #include "support/VarFileBuilder.h"
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::cerr << "usage: varfile_seeds <folder>\n";
-        return 2;
-    }
+    const auto seedFolder = tw::fuzz::SeedFolder(argc, argv);
+    if (!seedFolder) return 2;
     namespace fs = std::filesystem;
     using namespace tw::test;
-    const fs::path folder = argv[1];
-    fs::create_directories(folder);
+    const fs::path& folder = *seedFolder;
 
     WriteFile(folder / "fvar-plain", PlainVarImage("FVAR", VarValues(64, -3, 7), 0x5A));
     WriteFile(folder / "gvar-scrambled", ScrambledVarImage("GVAR", VarValues(128, 1000, -13)));
