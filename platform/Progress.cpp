@@ -1,8 +1,49 @@
 #include "platform/Progress.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace tw {
+
+void Progress::Begin(Phase phase, uint64_t total) {
+    ProgressSnapshot state;
+    {
+        std::lock_guard lock(mutex_);
+        state_ = {phase, 0, total};
+        state = state_;
+    }
+    Changed(state);
+}
+
+void Progress::AddTotal(uint64_t amount) {
+    ProgressSnapshot state;
+    {
+        std::lock_guard lock(mutex_);
+        state_.total += amount;
+        state = state_;
+    }
+    Changed(state);
+}
+
+void Progress::Advance(uint64_t amount) {
+    ProgressSnapshot state;
+    {
+        std::lock_guard lock(mutex_);
+        state_.done = std::min(state_.total, state_.done + amount);
+        state = state_;
+    }
+    Changed(state);
+}
+
+ProgressSnapshot Progress::Snapshot() const {
+    std::lock_guard lock(mutex_);
+    return state_;
+}
+
+void Progress::Changed(const ProgressSnapshot& state) {
+    if (listener_) listener_(state);
+}
+
 namespace {
 ProgressCallback& Current() {
     static ProgressCallback callback;
