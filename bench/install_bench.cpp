@@ -91,13 +91,13 @@ long StatusKiB(const std::string& field) {
 int EngineRun(const fs::path& folder) {
     const long baseline = StatusKiB("VmHWM");
     tw::RecordingMessages messages;
-    tw::ScopedMessages scope(messages);
     std::ifstream manifest(folder / "packages.txt");
     std::vector<std::pair<std::string, std::string>> packages;  // file, slot type
     for (std::string file, slot; manifest >> file >> slot;) packages.emplace_back(file, slot == "-" ? "" : slot);
 
     const auto start = Clock::now();
     tw::CustomDataPackage engine;
+    engine.ReportTo(messages);
     engine.PrepareWorkFolders(folder / "work");
     engine.mediaRoot = folder / "media";
     for (const auto& [file, slot] : packages) {

@@ -93,7 +93,6 @@ int main(int argc, char* argv[]) {
     double whole = tw::bench::BestMs(runs, freshMedia, [&] { Shell(command); });
 
     tw::RecordingMessages quiet;
-    tw::ScopedMessages scope(quiet);
     const fs::path work = dir / "work";
     double floor = tw::bench::BestMs(
         runs,
@@ -104,6 +103,7 @@ int main(int argc, char* argv[]) {
         },
         [&] {
             tw::CustomDataPackage engine;
+            engine.ReportTo(quiet);
             engine.PrepareWorkFolders(work);
             engine.mediaRoot = media;
             for (int i = 0; i < 10; ++i) {

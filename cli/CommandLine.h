@@ -2,7 +2,9 @@
 // What every command of tailwright-cli shares: exit statuses, paths from the command line, usage
 // errors and the global options.
 
+#include <QCommandLineParser>
 #include <QString>
+#include <QStringList>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -23,6 +25,12 @@ inline std::filesystem::path CommandPath(const QString& argument) {
 int ShowUsage(std::string_view usage);
 // Shows what is wrong with the command line on standard error; kExitUsage.
 int UsageError(std::string_view message);
+
+// Parses the words after command `name` with `parser`, which holds the command's options. The
+// positional arguments when there are exactly `count`; nothing, after the usage error (naming
+// `what`), otherwise.
+std::optional<QStringList> ParseCommand(QCommandLineParser& parser, std::string_view name,
+                                        const QStringList& arguments, qsizetype count, std::string_view what);
 
 // The options given before the command.
 struct GlobalOptions {

@@ -5,15 +5,17 @@
 #include "cli/CommandLine.h"
 #include "cli/Commands.h"
 #include "cli/TerminalMessages.h"
-#include "platform/qt/Eject.h"
+#include "media/EjectJob.h"
 
 namespace tw::cli {
 
 int RunEject(const QStringList& arguments) {
     if (arguments.size() != 1) return ShowUsage("eject MEDIA");
     TerminalMessages messages;
-    ScopedMessages scope(messages);
-    return MakeVolumeEjector()->EjectMedia(QFile::encodeName(arguments[0]).toStdString()) ? kExitDone : kExitFailed;
+    auto ejector = MakeVolumeEjector();
+    EjectResult result = RunEjectJob(*ejector, QFile::encodeName(arguments[0]).toStdString());
+    ShowNotices(result.notices, messages);
+    return result.outcome == EjectOutcome::Released ? kExitDone : kExitFailed;
 }
 
 }  // namespace tw::cli

@@ -9,8 +9,7 @@
 
 #include "cli/Commands.h"
 #include "cli/CommandLine.h"
-#include "cli/ModelSetup.h"
-#include "cli/TerminalMessages.h"
+#include "cli/TerminalModel.h"
 #include "platform/TextDecoding.h"
 
 namespace tw::cli {
@@ -37,33 +36,33 @@ QJsonObject EntryJson(const MediaEntry& e) {
 
 QJsonObject MediaJson(const CMediaModel& model) {
     QJsonArray entries;
-    for (const auto& entry : model.workingList.entries) entries.append(EntryJson(entry));
+    for (const auto& entry : model.workingList().entries) entries.append(EntryJson(entry));
     return QJsonObject{
-        {"soulVersion", model.soulVersion},
-        {"customVersion", model.customVersion},
-        {"customVersionExtra", model.customVersionExtra},
-        {"regionCode", model.regionCode},
-        {"inheActive", model.inheActive},
-        {"label", QString::fromStdString(model.label)},
-        {"freeSpaceText", QString::fromStdString(model.freeSpaceText)},
-        {"freeCustomUnits", model.freeCustomUnits},
-        {"freeFpUnits", model.freeFpUnits},
-        {"freeUnitsText", QString::fromStdString(model.freeUnitsText)},
-        {"maxSpLevel", model.maxSpLevel},
-        {"headerText", Display(model.workingList.headerText, 3)},
+        {"soulVersion", model.soulVersion()},
+        {"customVersion", model.customVersion()},
+        {"customVersionExtra", model.customVersionExtra()},
+        {"regionCode", model.regionCode()},
+        {"inheActive", model.inheActive()},
+        {"label", QString::fromStdString(model.label())},
+        {"freeSpaceText", QString::fromStdString(model.freeSpaceText())},
+        {"freeCustomUnits", model.freeCustomUnits()},
+        {"freeFpUnits", model.freeFpUnits()},
+        {"freeUnitsText", QString::fromStdString(model.freeUnitsText())},
+        {"maxSpLevel", model.maxSpLevel()},
+        {"headerText", Display(model.workingList().headerText, 3)},
         {"entries", entries},
     };
 }
 
 void PrintText(const CMediaModel& model) {
-    std::cout << model.label << '\n'
-              << "KAVO SOUL version " << model.soulVersion << ", CUSTOM version " << model.customVersion
-              << ", region " << model.regionCode << (model.inheActive ? ", INHE installed" : "") << '\n'
-              << model.freeSpaceText << '\n'
-              << "Free Custom/FP Units: " << model.freeUnitsText << '\n';
-    if (model.workingList.entries.empty()) std::cout << "No Custom Data installed.\n";
-    for (const auto& e : model.workingList.entries) {
-        int language = model.uiLanguage;
+    std::cout << model.label() << '\n'
+              << "KAVO SOUL version " << model.soulVersion() << ", CUSTOM version " << model.customVersion()
+              << ", region " << model.regionCode() << (model.inheActive() ? ", INHE installed" : "") << '\n'
+              << model.freeSpaceText() << '\n'
+              << "Free Custom/FP Units: " << model.freeUnitsText() << '\n';
+    if (model.workingList().entries.empty()) std::cout << "No Custom Data installed.\n";
+    for (const auto& e : model.workingList().entries) {
+        int language = model.uiLanguage();
         const std::string& label = language == 2 ? e.typeLabelLang2 : e.typeLabelOther;
         const std::string& name = language == 2 ? e.nameLang2 : e.nameOther;
         std::cout << "  " << e.typeName << "  " << DecodeForDisplay(label, language) << ": "
@@ -77,14 +76,12 @@ int RunInfo(const QStringList& arguments) {
     QCommandLineParser parser;
     parser.addPositionalArgument("MEDIA", "The media root (the folder the Flashpod is mounted at).");
     parser.addOption({"json", "Print the media as JSON."});
-    if (!parser.parse(QStringList{"info"} + arguments)) return UsageError(parser.errorText().toStdString());
-    if (parser.positionalArguments().size() != 1) return UsageError("info needs exactly one MEDIA");
+    auto positional = ParseCommand(parser, "info", arguments, 1, "MEDIA");
+    if (!positional) return kExitUsage;
 
-    TerminalMessages messages;
-    ScopedMessages scope(messages);
-    CMediaModel model;
-    SetUpModel(model);
-    if (model.OpenDrive(CommandPath(parser.positionalArguments()[0])) != 0) return kExitFailed;
+    TerminalModel terminal;
+    CMediaModel& model = terminal.model;
+    if (model.OpenDrive(CommandPath(positional->at(0))) != 0) return kExitFailed;
     if (parser.isSet("json"))
         std::cout << QJsonDocument(MediaJson(model)).toJson(QJsonDocument::Indented).toStdString();
     else

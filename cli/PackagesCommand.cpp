@@ -9,8 +9,7 @@
 
 #include "cli/Commands.h"
 #include "cli/CommandLine.h"
-#include "cli/ModelSetup.h"
-#include "cli/TerminalMessages.h"
+#include "cli/TerminalModel.h"
 #include "library/PackageScan.h"
 #include "platform/TextDecoding.h"
 
@@ -21,18 +20,16 @@ int RunPackages(const QStringList& arguments) {
     parser.addPositionalArgument("FOLDER", "The Custom Data folder.");
     parser.addOption({"media", "Accept only packages that suit this media.", "MEDIA"});
     parser.addOption({"json", "Print the list as JSON."});
-    if (!parser.parse(QStringList{"packages"} + arguments)) return UsageError(parser.errorText().toStdString());
-    if (parser.positionalArguments().size() != 1) return UsageError("packages needs exactly one FOLDER");
+    auto positional = ParseCommand(parser, "packages", arguments, 1, "FOLDER");
+    if (!positional) return kExitUsage;
 
-    TerminalMessages messages;
-    ScopedMessages scope(messages);
-    CMediaModel model;
-    SetUpModel(model);
+    TerminalModel terminal;
+    CMediaModel& model = terminal.model;
     if (parser.isSet("media") && model.OpenDrive(CommandPath(parser.value("media"))) != 0) return kExitFailed;
 
-    int language = model.uiLanguage;
-    auto rows = ScanPackageFolder(CommandPath(parser.positionalArguments()[0]), model.programRegion, language,
-                                  model.Versions());
+    int language = model.uiLanguage();
+    terminal.Scan(CommandPath(positional->at(0)));
+    const std::vector<PackageEntry>& rows = model.packageRows();
     if (parser.isSet("json")) {
         QJsonArray list;
         for (const auto& row : rows)

@@ -12,32 +12,71 @@
 
 namespace tw::cli {
 namespace {
+
 void Line(std::string_view text) {
     std::cerr << text << '\n';
     std::cerr.flush();
 }
+
+const char* PhaseName(Phase phase) {
+    switch (phase) {
+        case Phase::Preparing:
+            return "Preparing";
+        case Phase::Merging:
+            return "Merging";
+        case Phase::Copying:
+            return "Copying";
+        case Phase::Verifying:
+            return "Verifying";
+        case Phase::Finishing:
+            return "Finishing";
+        case Phase::Scanning:
+            return "Scanning";
+    }
+    return "";
+}
+
 }  // namespace
 
+void TerminalMessages::EndProgressLine() {
+    if (!progressLine_) return;
+    std::cerr << "\r\033[K";
+    std::cerr.flush();
+    progressLine_ = false;
+}
+
 void TerminalMessages::Show(int textId) {
-    ++shown;
+    EndProgressLine();
     Line(Text(textId));
 }
 
 void TerminalMessages::ShowText(std::string_view text) {
-    ++shown;
+    EndProgressLine();
     Line(text);
 }
 
 void TerminalMessages::ShowSystemError(int code) {
-    ++shown;
+    EndProgressLine();
     Line(SystemErrorText(code));
 }
 
 void TerminalMessages::ShowProgress() { Line(texts::kNowCustomizing); }
-void TerminalMessages::HideProgress() {}
+void TerminalMessages::HideProgress() { EndProgressLine(); }
+
+void TerminalMessages::ShowJobProgress(const ProgressSnapshot& state) {
+    // Nothing but the messages when standard error is a file or a pipe.
+    if (!isatty(STDERR_FILENO)) return;
+    const unsigned percent = state.total == 0 ? 100 : static_cast<unsigned>(state.done * 100 / state.total);
+    char line[96];
+    std::snprintf(line, sizeof line, "\r%-10s %3u%%  %llu / %llu", PhaseName(state.phase), percent,
+                  static_cast<unsigned long long>(state.done), static_cast<unsigned long long>(state.total));
+    std::cerr << line << "\033[K";
+    std::cerr.flush();
+    progressLine_ = true;
+}
 
 bool TerminalMessages::Ask(int textId, const char* choices, char yes, std::optional<bool> given) {
-    ++shown;
+    EndProgressLine();
     Line(Text(textId));
     if (given) return *given;
     if (!isatty(STDIN_FILENO)) return false;

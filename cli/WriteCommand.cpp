@@ -7,11 +7,11 @@
 
 #include "cli/Commands.h"
 #include "cli/CommandLine.h"
-#include "cli/ModelSetup.h"
-#include "cli/TerminalMessages.h"
+#include "cli/TerminalModel.h"
 #include "engine/CustomDataPackage.h"
 #include "engine/FileTree.h"
 #include "library/PackageScan.h"
+#include "media/EditSession.h"
 #include "media/MediaTypes.h"
 #include "platform/Strings.h"
 #include "platform/WorkFolder.h"
@@ -44,36 +44,37 @@ int Add(CMediaModel& model, const QString& value) {
     auto [path, gameMode] = SplitGameMode(value);
     CustomDataPackage package;
     if (package.ReadHeader(path) != 0) return Refuse(path.string() + " is not a Custom Data package");
-    if (IsPackageFileAcceptable(path, model.programRegion, model.Versions()) != kPackageAcceptable)
+    if (IsPackageFileAcceptable(path, model.programRegion(), model.Versions()) != kPackageAcceptable)
         return Refuse(path.string() + " does not suit this program's region or the Flashpod's CUSTOM version");
-    if (CMediaModel::IsGamePackage(path) && gameMode == 0)
+    if (IsGamePackage(path) && gameMode == 0)
         return UsageError(path.string() + " is a game package: give its game mode as PACKAGE:1, :2 or :3");
-    PackageEntry row = PackageEntryFor(path, model.uiLanguage);
+    PackageEntry row = PackageEntryFor(path, model.uiLanguage());
     // Where the window would only grey the row, say why.
     if (model.CannotFit(row)) {
-        bool customShort = model.freeCustomUnits < row.customUnits;
-        bool fpShort = row.customVersion != 1 && model.freeFpUnits < row.fpUnits;
+        bool customShort = model.freeCustomUnits() < row.customUnits;
+        bool fpShort = row.customVersion != 1 && model.freeFpUnits() < row.fpUnits;
         if (customShort)
             std::cerr << Text(kTextInsufficientCustomUnits) << '\n';
         else if (fpShort)
             std::cerr << Text(kTextInsufficientFpUnits) << '\n';
         else
             std::cerr << "tailwright-cli: the SP level of " << path.string() << " (" << row.spLevel
-                      << ") is below the Flashpod's (" << model.maxSpLevel << ")\n";
+                      << ") is below the Flashpod's (" << model.maxSpLevel() << ")\n";
         return kExitFailed;
     }
     if (!model.AssignSelectedPackage(&row, gameMode, [] { return 0; })) return kExitFailed;
     return kExitDone;
 }
 
-int Remove(CMediaModel& model, TerminalMessages& messages, const QString& keyword) {
+int Remove(CMediaModel& model, const QString& keyword) {
     std::string type = keyword.toStdString();
-    for (const auto& entry : model.workingList.entries) {
+    for (const auto& entry : model.workingList().entries) {
         if (entry.typeName != type || entry.editState >= HIDE_ADD_ITEM) continue;
         if (TypeImage(type) == kSpImage) return Refuse("SP Custom Data cannot be removed");
-        int before = messages.shown;
-        model.RemoveSelectedEntry(MediaSelection::Drag(entry.editState * kStateFactor + entry.displayIndex));
-        return messages.shown == before ? kExitDone : kExitFailed;
+        // The entry is shown, so only a refusal with its message keeps it.
+        bool removed =
+            model.RemoveSelectedEntry(MediaSelection::Drag(entry.editState * kStateFactor + entry.displayIndex));
+        return removed ? kExitDone : kExitFailed;
     }
     return Refuse("the Flashpod shows no Custom Data of type " + type);
 }
@@ -104,17 +105,14 @@ int RunWrite(const QStringList& arguments) {
     }
     if (positional.size() != 1) return UsageError("write needs exactly one MEDIA");
 
-    TerminalMessages messages;
-    if (yes) messages.okCancelAnswer = true;
-    messages.yesNoAnswer = eject;
-    ScopedMessages scope(messages);
-
-    CMediaModel model;
-    SetUpModel(model);
+    TerminalModel terminal;
+    if (yes) terminal.messages.okCancelAnswer = true;
+    terminal.messages.yesNoAnswer = eject;
+    CMediaModel& model = terminal.model;
     // A folder of this run's own: nothing of another run is touched.
     auto work = CreateUniqueWorkFolder(TemporaryRoot());
     if (!work) return Refuse("no private work folder can be made in the temporary folder");
-    model.tempFolder = *work;
+    model.SetTempFolder(*work);
     struct RemoveWork {
         fs::path folder;
         ~RemoveWork() {
@@ -125,11 +123,11 @@ int RunWrite(const QStringList& arguments) {
 
     if (model.OpenDrive(CommandPath(positional[0])) != 0) return kExitFailed;
     for (const auto& edit : edits) {
-        int result = edit.add ? Add(model, edit.value) : Remove(model, messages, edit.value);
+        int result = edit.add ? Add(model, edit.value) : Remove(model, edit.value);
         if (result != kExitDone) return result;
     }
-    if (!model.editCommandsEnabled) return Refuse("nothing to write: no --add or --remove changed the Flashpod");
-    return model.WriteToMedia() == 0 ? kExitDone : kExitFailed;
+    if (!model.editCommandsEnabled()) return Refuse("nothing to write: no --add or --remove changed the Flashpod");
+    return terminal.Write() == 0 ? kExitDone : kExitFailed;
 }
 
 }  // namespace tw::cli

@@ -51,7 +51,8 @@ bool ReadHeaderFrom(std::ifstream& file, CustomDataPackage::Header& header) {
 bool EndsWithRvar(std::string_view name) { return name.size() >= 4 && EqualsNoCase(name.substr(name.size() - 4), "RVAR"); }
 
 // Copies the next `entry.size` bytes of `package` to workRoot/CUS/<entry.name>.
-bool WriteMember(std::istream& package, const fs::path& workRoot, const PackageDirectoryEntry& entry) {
+bool WriteMember(std::istream& package, const fs::path& workRoot, const PackageDirectoryEntry& entry,
+                 Progress* progress) {
     std::string relative = "CUS\\" + entry.name;
     if (MakeFoldersBelow(workRoot, relative) != 0) return false;
     auto target = ResolveBelow(workRoot, relative);
@@ -67,12 +68,20 @@ bool WriteMember(std::istream& package, const fs::path& workRoot, const PackageD
         // The sizes were checked against the file, so a short read means it changed meanwhile.
         if (got != chunk || !out) return false;
         left -= static_cast<std::uint64_t>(chunk);
+        Advance(progress, static_cast<std::uint64_t>(chunk));
     }
     out.close();
     return !out.fail();
 }
 
 }  // namespace
+
+CustomDataPackage::CustomDataPackage() : messages_(&SilentMessages()) {}
+
+void CustomDataPackage::ReportTo(Messages& messages, Progress* progress) {
+    messages_ = &messages;
+    progress_ = progress;
+}
 
 int CustomDataPackage::ReadHeader(const fs::path& path) {
     std::ifstream file;
@@ -136,29 +145,33 @@ int CustomDataPackage::Extract(const fs::path& packagePath, std::string_view slo
     directory_.clear();
     members_.clear();
     extracted_ = false;
-    if (workRoot.empty()) return kPackageCannotOpen;
+    // Whatever keeps a package from being extracted makes it unusable for this write.
+    auto invalid = [this] {
+        messages_->Show(kTextInvalidCustomData);
+        return kPackageCannotOpen;
+    };
+    if (workRoot.empty()) return invalid();
     std::ifstream file;
-    if (!OpenPackage(packagePath, file)) return kPackageCannotOpen;
+    if (!OpenPackage(packagePath, file)) return invalid();
     file.seekg(0, std::ios::end);
     std::streamoff fileSize = file.tellg();
     file.seekg(0, std::ios::beg);
-    if (fileSize < 0 || !file) return kPackageCannotOpen;
-    if (!ReadHeaderFrom(file, header_)) return kPackageCannotOpen;
+    if (fileSize < 0 || !file) return invalid();
+    if (!ReadHeaderFrom(file, header_)) return invalid();
 
     bool deletionForOtherSlot = OverrideTypeKeyword(slotType) && itemState == kQueuedDeletionMarker;
 
     std::uint64_t available = static_cast<std::uint64_t>(fileSize) - kPackageHeaderSize;
-    if (!ReadPackageDirectory(file, available, MemberCount(), directory_)) {
-        CurrentMessages().Show(kTextInvalidCustomData);
-        return kPackageCannotOpen;
-    }
+    if (!ReadPackageDirectory(file, available, MemberCount(), directory_)) return invalid();
     for (const auto& entry : directory_) {
-        PumpMessages(entry.name);
+        if (CancelRequested(progress_)) return kPackageCancelled;
+        AddToTotal(progress_, entry.size);
         if (deletionForOtherSlot && rvarSkipFlag != 0 && EndsWithRvar(entry.name)) {
             file.seekg(static_cast<std::streamoff>(entry.size), std::ios::cur);
+            Advance(progress_, entry.size);
             continue;
         }
-        if (!WriteMember(file, workRoot, entry)) return kPackageCannotOpen;
+        if (!WriteMember(file, workRoot, entry, progress_)) return invalid();
         members_.push_back({entry.name, entry.action});
     }
     extracted_ = true;

@@ -18,9 +18,10 @@
 // mirror of the media root that the caller copies onto the media; the media files to delete are
 // listed (MediaDeletions) for the caller to delete before it copies the staging tree. One working
 // copy of each media archive and variable file serves the whole write, so that several packages
-// merge into the same copy. Calling order: PrepareWorkFolders; set mediaRoot; Extract and
-// RunActions for each package; FinishArchives once. When RunActions or FinishArchives fail, the
-// reason has been shown to the user and nothing of the write may reach the media.
+// merge into the same copy. Calling order: ReportTo; PrepareWorkFolders; set mediaRoot; Extract
+// and RunActions for each package; FinishArchives once. When Extract, RunActions or
+// FinishArchives fail, the reason has been reported and nothing of the write may reach the media.
+// The engine may run on a worker thread: it reports only to the sinks it was handed.
 
 #include <array>
 #include <cstddef>
@@ -32,10 +33,14 @@
 #include <unordered_set>
 #include <vector>
 
+#include "engine/GameModeRename.h"
 #include "engine/InstallLayout.h"
 #include "engine/PackageDirectory.h"
 
 namespace tw {
+
+class Messages;
+class Progress;
 
 namespace fs = std::filesystem;
 
@@ -44,6 +49,7 @@ inline constexpr std::size_t kPackageHeaderSize = 712;
 // Results of the package operations (0 is success).
 inline constexpr int kPackageCannotOpen = -10;
 inline constexpr int kPackageWrongMagic = -13;
+inline constexpr int kPackageCancelled = -40;
 
 // A member that was extracted, and what the engine is to do with it.
 struct PackageMember {
@@ -56,8 +62,13 @@ class CustomDataPackage {
 public:
     using Header = std::array<unsigned char, kPackageHeaderSize>;
 
-    // Header all zero, no directory, no members.
-    CustomDataPackage() = default;
+    // Header all zero, no directory, no members; reports nowhere until ReportTo.
+    CustomDataPackage();
+
+    // Where the engine tells the user what went wrong, and where it reports how far it has got
+    // (phase Merging: package bytes extracted, archive bytes inflated, written and compressed,
+    // each added to the phase's total as it becomes known) and learns that it is to stop.
+    void ReportTo(Messages& messages, Progress* progress = nullptr);
 
     // Reads the header of the package file at `path`. 0; kPackageCannotOpen for an empty path or a
     // file that cannot be opened (the header is left as it was); kPackageWrongMagic when the file
@@ -89,10 +100,11 @@ public:
     //    the slot's game mode.
     //  - `itemState` 7 (a queued deletion marker) with such a replacement, and a nonzero
     //    `rvarSkipFlag`, passes over the members whose path ends in "RVAR".
-    // 0, or kPackageCannotOpen when the package cannot be read, is not a package, is refused (an
-    // unsafe or empty member path, a directory or member data the file does not hold: "This
+    // 0, or kPackageCannotOpen when the package cannot be read, is not a package or is refused
+    // (an unsafe or empty member path, a directory or member data the file does not hold: "This
     // Custom Data is invalid." is shown and nothing is extracted), or a member file cannot be
-    // written (the members done before it stay listed). Every call starts with an empty member
+    // written (the system's text; the members done before it stay listed); kPackageCancelled,
+    // without a message, when the progress asked to stop. Every call starts with an empty member
     // list, so a failed call leaves nothing of an earlier package to act upon.
     int Extract(const fs::path& packagePath, std::string_view slotType, int itemState, int rvarSkipFlag);
 
@@ -146,8 +158,9 @@ public:
     // ("Necessary files not found on the Flashpod."), an archive in the package cannot be loaded
     // or merged into a variable file, or a path is refused ("This Custom Data is invalid."), the
     // media's GVAR or RVAR fails its check ("Load2 Error"), or a work file cannot be written (the
-    // system's text). The members after it are not carried out. -1 without a message when
-    // PrepareWorkFolders has not run or mediaRoot is not set.
+    // system's text). The members after it are not carried out. -1 with "This Custom Data is
+    // invalid." when PrepareWorkFolders has not run or mediaRoot is not set; kPackageCancelled,
+    // without a message, when the progress asked to stop.
     int RunActions();
 
     // Stages every merged archive: LED.ODA, MOTION.ODA, AUDIO.ODA and HDDYNAUD.ODA gzip-compressed
@@ -156,7 +169,8 @@ public:
     // staged, the directory-only HDDYNAUD.ODA rebuilt from it is staged too; otherwise an
     // HDDYNAUD.ODA merged into directly is. Any other archive merged is staged at its own media
     // path, compressed when the media's copy was. 0, or -1 after the system's text when an
-    // archive could not be compressed or staged.
+    // archive could not be compressed or staged; kPackageCancelled, without a message, when the
+    // progress asked to stop.
     int FinishArchives();
 
     // Makes the working copy of the media file at `path` (relative to mediaRoot) when it has none
@@ -194,6 +208,9 @@ public:
 
 private:
     std::string HeaderText(std::size_t offset) const;
+    // `path` renamed for the package's game mode; a package without one is reported invalid and
+    // the path stays as it is.
+    std::string RenamedPath(const std::string& path, RenameRule rule) const;
     // Puts a game-mode slot type in place of the type keyword; true when it did.
     bool OverrideTypeKeyword(std::string_view slotType);
 
@@ -217,6 +234,8 @@ private:
     const OtherArchive* FindOtherArchive(std::string_view path) const;
     int StageFile(const fs::path& workingFile, std::string_view mediaPath, bool compress);
 
+    Messages* messages_;
+    Progress* progress_ = nullptr;
     Header header_{};
     std::vector<PackageDirectoryEntry> directory_;
     std::vector<PackageMember> members_;

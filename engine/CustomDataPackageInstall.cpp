@@ -31,17 +31,17 @@ constexpr int kChangeRvar = 15;
 
 constexpr int kFailed = -1;
 
-// `path` renamed for the package's game mode. A package without one cannot say which slot it
-// means: the user is told, and the path is used as it is.
-std::string RenamedPath(const std::string& path, RenameRule rule, int gameMode) {
+}  // namespace
+
+// A package without a game mode cannot say which slot it means.
+std::string CustomDataPackage::RenamedPath(const std::string& path, RenameRule rule) const {
+    const int gameMode = GameMode();
     if (gameMode == 0) {
-        CurrentMessages().Show(kTextInvalidCustomData);
+        messages_->Show(kTextInvalidCustomData);
         return path;
     }
     return RenameForGameMode(path, rule, gameMode);
 }
-
-}  // namespace
 
 void CustomDataPackage::PrepareWorkFolders(const fs::path& root) {
     workRoot = root;
@@ -57,10 +57,13 @@ void CustomDataPackage::PrepareWorkFolders(const fs::path& root) {
 
 int CustomDataPackage::RunActions() {
     if (!extracted_) return 0;
-    if (folders_.fp.empty() || mediaRoot.empty()) return kFailed;
+    if (folders_.fp.empty() || mediaRoot.empty()) {
+        messages_->Show(kTextInvalidCustomData);
+        return kFailed;
+    }
     for (const PackageMember& member : members_) {
+        if (CancelRequested(progress_)) return kPackageCancelled;
         if (RunAction(member) != 0) return kFailed;
-        PumpMessages(member.name);
     }
     return 0;
 }
@@ -73,19 +76,19 @@ int CustomDataPackage::RunAction(const PackageMember& member) {
         case kMergeArchive:
             return MergeArchiveMember(path);
         case kCopySttff:
-            return StageMember(path, RenamedPath(path, RenameRule::Sttff, GameMode()));
+            return StageMember(path, RenamedPath(path, RenameRule::Sttff));
         case kCopyDicdat:
-            return StageMember(path, RenamedPath(path, RenameRule::Dicdat, GameMode()));
+            return StageMember(path, RenamedPath(path, RenameRule::Dicdat));
         case kCopyEobj:
-            return StageMember(path, RenamedPath(path, RenameRule::Eobj, GameMode()));
+            return StageMember(path, RenamedPath(path, RenameRule::Eobj));
         case kDelete:
             return ListDeletion(path);
         case kDeleteSttff:
-            return ListDeletion(RenamedPath(path, RenameRule::Sttff, GameMode()));
+            return ListDeletion(RenamedPath(path, RenameRule::Sttff));
         case kDeleteDicdat:
-            return ListDeletion(RenamedPath(path, RenameRule::Dicdat, GameMode()));
+            return ListDeletion(RenamedPath(path, RenameRule::Dicdat));
         case kDeleteEobj:
-            return ListDeletion(RenamedPath(path, RenameRule::Eobj, GameMode()));
+            return ListDeletion(RenamedPath(path, RenameRule::Eobj));
         case kChangeFvar:
             return MergeVariables(MediaFile::Fvar, path, 0);
         case kChangeGvar:
@@ -101,12 +104,12 @@ int CustomDataPackage::StageMember(std::string_view from, std::string_view to) {
     auto source = ResolveBelow(folders_.cus, from);
     auto target = ResolveBelow(folders_.fp, to);
     if (!source || !target) {
-        CurrentMessages().Show(kTextInvalidCustomData);
+        messages_->Show(kTextInvalidCustomData);
         return kFailed;
     }
     std::error_code error;
     if (CopyWithFolders(*source, *target, error) != 0) {
-        ShowFileError(error);
+        ShowFileError(*messages_, error);
         return kFailed;
     }
     return 0;
@@ -115,7 +118,7 @@ int CustomDataPackage::StageMember(std::string_view from, std::string_view to) {
 int CustomDataPackage::ListDeletion(std::string_view path) {
     auto file = ResolveBelow(mediaRoot, path);
     if (!file) {
-        CurrentMessages().Show(kTextInvalidCustomData);
+        messages_->Show(kTextInvalidCustomData);
         return kFailed;
     }
     std::string key = MediaPathKey(path);

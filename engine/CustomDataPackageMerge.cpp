@@ -39,14 +39,14 @@ int CustomDataPackage::MergeArchiveMember(std::string_view path) {
     auto file = MediaFileAt(path);
     // A variable file is no archive to merge into.
     if (file && LayoutOf(*file).archiveKind == kNoArchive) {
-        CurrentMessages().Show(kTextInvalidCustomData);
+        messages_->Show(kTextInvalidCustomData);
         return kFailed;
     }
     if (MakeWorkingCopy(path) != 0) return kFailed;
     const fs::path target = *WorkingFileOf(path);
     auto incoming = ResolveBelow(folders_.cus, path);
     if (!incoming) {
-        CurrentMessages().Show(kTextInvalidCustomData);
+        messages_->Show(kTextInvalidCustomData);
         return kFailed;
     }
     const int kind = file ? LayoutOf(*file).archiveKind : kArchiveMotion;
@@ -70,29 +70,29 @@ int CustomDataPackage::MergeOdaArchive(const fs::path& folder, int gameMode, con
                                        const fs::path& incoming) {
     OdaArchive merged;
     std::error_code error;
-    if (fs::exists(fs::symlink_status(target, error)) && merged.Load(target) != 0) {
-        CurrentMessages().Show(kTextNecessaryFilesMissing);
+    if (fs::exists(fs::symlink_status(target, error)) && merged.Load(target, progress_) != 0) {
+        messages_->Show(kTextNecessaryFilesMissing);
         return kTargetNotAnArchive;
     }
     OdaArchive brought;
     if (brought.Load(incoming) != 0) {
-        CurrentMessages().Show(kTextInvalidCustomData);
+        messages_->Show(kTextInvalidCustomData);
         return kFailed;
     }
     MergeOdaMembers(merged, brought, gameMode);
 
     const fs::path written = folder / "NEW.ODA";
-    if (merged.Write(written) != 0) {
-        ShowSystemError();
+    if (merged.Write(written, progress_) != 0) {
+        messages_->ShowSystemError(LastSystemError());
         return kFailed;
     }
     fs::rename(written, target, error);
     if (error) {
-        ShowFileError(error);
+        ShowFileError(*messages_, error);
         return kFailed;
     }
     if (archiveKind == kArchiveDynaudio && merged.WriteDirectoryOnly(folder / "HDDYNAUD.ODA") != 0) {
-        ShowSystemError();
+        messages_->ShowSystemError(LastSystemError());
         return kFailed;
     }
     return 0;
@@ -103,21 +103,28 @@ int CustomDataPackage::MergeVariables(MediaFile file, std::string_view changeLis
     if (MakeWorkingCopy(mediaPath) != 0) return kFailed;
     auto list = ResolveBelow(folders_.cus, changeList);
     if (!list) {
-        CurrentMessages().Show(kTextInvalidCustomData);
+        messages_->Show(kTextInvalidCustomData);
         return kFailed;
     }
     const fs::path working = *WorkingFileOf(mediaPath);
     const int result = MergeVarFile(FormOf(file), working, *list, gameMode);
-    // A working copy that failed its check has been reported ("Load2 Error") and is left alone,
-    // so that nothing replaces the media's file.
-    if (result == VarFile::kFailed) return kFailed;
+    // A working copy that cannot be read or fails its check is left alone, so that nothing
+    // replaces the media's file.
+    if (result == VarFile::kCheckFailed) {
+        messages_->ShowText(texts::kLoad2Error);
+        return kFailed;
+    }
+    if (result == VarFile::kFailed) {
+        messages_->Show(kTextInvalidCustomData);
+        return kFailed;
+    }
     if (result != 0) {
-        ShowSystemError();
+        messages_->ShowSystemError(LastSystemError());
         return kFailed;
     }
     std::error_code error;
     if (CopyWithFolders(working, *ResolveBelow(folders_.fp, mediaPath), error) != 0) {
-        ShowFileError(error);
+        ShowFileError(*messages_, error);
         return kFailed;
     }
     return 0;

@@ -7,7 +7,9 @@
 #include "engine/FileTree.h"
 #include "engine/GzipFile.h"
 #include "platform/Paths.h"
+#include "platform/Messages.h"
 #include "platform/Progress.h"
+#include "platform/Strings.h"
 #include "platform/SystemError.h"
 
 namespace tw {
@@ -23,9 +25,13 @@ bool IsFile(const fs::path& path) {
 }  // namespace
 
 int CustomDataPackage::FinishArchives() {
-    if (folders_.fp.empty()) return kFailed;
+    if (folders_.fp.empty()) {
+        messages_->Show(kTextInvalidCustomData);
+        return kFailed;
+    }
     dynaudioStaged_ = false;
     for (MediaFile file : {MediaFile::Led, MediaFile::Motion, MediaFile::Audio, MediaFile::Dynaudio, MediaFile::Hddynaud}) {
+        if (CancelRequested(progress_)) return kPackageCancelled;
         if (HasWorkingCopy(file) && StageArchive(LayoutOf(file).archiveKind) != 0) return kFailed;
     }
     for (const OtherArchive& archive : otherArchives_) {
@@ -60,25 +66,24 @@ int CustomDataPackage::StageFile(const fs::path& workingFile, std::string_view m
     const fs::path staged = *ResolveBelow(folders_.fp, mediaPath);
     MakeFolders(staged);
     if (!MakeWritable(staged)) {
-        ShowFileError(std::make_error_code(std::errc::permission_denied));
+        ShowFileError(*messages_, std::make_error_code(std::errc::permission_denied));
         return kFailed;
     }
     fs::path from = workingFile;
     if (compress) {
         GzipFile gzip;
-        if (!gzip.Compress(workingFile, from)) {
-            ShowSystemError();
+        if (!gzip.Compress(workingFile, from, progress_)) {
+            messages_->ShowSystemError(LastSystemError());
             return kFailed;
         }
     }
     std::error_code error;
     fs::rename(from, staged, error);
     if (error) {
-        ShowFileError(error);
+        ShowFileError(*messages_, error);
         return kFailed;
     }
     if (compress) fs::remove(workingFile, error);
-    PumpMessages(mediaPath);
     return 0;
 }
 

@@ -25,7 +25,7 @@ bool MediaMustHold(MediaFile file) {
 int CustomDataPackage::MakeWorkingCopy(std::string_view path) {
     auto working = WorkingFileOf(path);
     if (!working || mediaRoot.empty()) {
-        CurrentMessages().Show(kTextInvalidCustomData);
+        messages_->Show(kTextInvalidCustomData);
         return kFailed;
     }
     auto file = MediaFileAt(path);
@@ -34,7 +34,7 @@ int CustomDataPackage::MakeWorkingCopy(std::string_view path) {
         if (made) return 0;
         if (!MediaHolds(path)) {
             if (!MediaMustHold(*file)) return 0;
-            CurrentMessages().Show(kTextNecessaryFilesMissing);
+            messages_->Show(kTextNecessaryFilesMissing);
             return kFailed;
         }
         if (CopyFromMedia(path, *working) != 0) return kFailed;
@@ -44,7 +44,7 @@ int CustomDataPackage::MakeWorkingCopy(std::string_view path) {
 
     if (FindOtherArchive(path)) return 0;
     if (!MediaHolds(path)) {
-        CurrentMessages().Show(kTextNecessaryFilesMissing);
+        messages_->Show(kTextNecessaryFilesMissing);
         return kFailed;
     }
     const bool gzip = GzipFile::IsGzip(*ResolveBelow(mediaRoot, path));
@@ -56,12 +56,12 @@ int CustomDataPackage::MakeWorkingCopy(std::string_view path) {
 int CustomDataPackage::CopyFromMedia(std::string_view path, const fs::path& workingFile) {
     std::error_code error;
     if (CopyWithFolders(*ResolveBelow(mediaRoot, path), workingFile, error) != 0) {
-        ShowFileError(error);
+        ShowFileError(*messages_, error);
         return kFailed;
     }
     // The media's files may be read-only; the merges rewrite the copy.
     if (!MakeWritable(workingFile)) {
-        ShowFileError(std::make_error_code(std::errc::permission_denied));
+        ShowFileError(*messages_, std::make_error_code(std::errc::permission_denied));
         return kFailed;
     }
     return 0;

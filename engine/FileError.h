@@ -5,7 +5,9 @@
 
 namespace tw {
 
+class Messages;
+
 // Shows the system's text for `error` (OK button).
-void ShowFileError(const std::error_code& error);
+void ShowFileError(Messages& messages, const std::error_code& error);
 
 }  // namespace tw

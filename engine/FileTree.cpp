@@ -112,7 +112,6 @@ int DeleteTree(const fs::path& given) {
             else
                 fs::remove(path, error);
         }
-        PumpMessages();
     }
     ClearReadOnly(folder);
     if (fs::remove(folder, error)) {

@@ -1,12 +1,11 @@
 #pragma once
 // Small operations on folder trees: creating the folders a file needs, copying over read-only
-// files, deleting media files and whole trees. Long loops report through PumpMessages.
+// files, deleting media files and whole trees.
 
 #include <filesystem>
 #include <string_view>
 #include <system_error>
 
-#include "platform/Progress.h"
 
 namespace tw {
 

@@ -1,5 +1,6 @@
 #include "engine/GzipFile.h"
 
+#include <algorithm>
 #include <fstream>
 #include <limits>
 #include <memory>
@@ -20,6 +21,8 @@ namespace {
 constexpr std::size_t kTransferSize = 16384;
 // Report progress once per this many transfer blocks (1 MiB).
 constexpr std::size_t kBlocksPerProgressStep = 64;
+// Inflating produces this much before it reports progress.
+constexpr uInt kInflateStep = 1u << 20;
 // Deflate cannot expand data by more than this factor (a 258-byte match coded in two bits).
 constexpr uint64_t kMaxDeflateRatio = 1032;
 
@@ -84,7 +87,7 @@ bool GzipFile::IsGzip(const fs::path& path) {
     return file && ReadAt(file, 0, magic, sizeof magic) && HasGzipMagic(magic);
 }
 
-bool GzipFile::Compress(const fs::path& sourcePath, fs::path& gzPath) {
+bool GzipFile::Compress(const fs::path& sourcePath, fs::path& gzPath, Progress* progress) {
     if (sourcePath.empty()) return false;
     fs::path target = sourcePath;
     target += ".gz";
@@ -104,6 +107,10 @@ bool GzipFile::Compress(const fs::path& sourcePath, fs::path& gzPath) {
     }
 
     bool ok = true;
+    std::error_code sizeError;
+    const uint64_t sourceSize = fs::file_size(sourcePath, sizeError);
+    if (!sizeError) AddToTotal(progress, sourceSize);
+    uint64_t unreported = 0, compressed = 0;
     for (std::size_t block = 1;; ++block) {
         source.read(buffer.get(), kTransferSize);
         const auto count = static_cast<unsigned>(source.gcount());
@@ -112,8 +119,15 @@ bool GzipFile::Compress(const fs::path& sourcePath, fs::path& gzPath) {
             ok = false;
             break;
         }
-        if (block % kBlocksPerProgressStep == 0) PumpMessages();
+        unreported += count;
+        if (block % kBlocksPerProgressStep == 0) {
+            Advance(progress, unreported);
+            compressed += unreported;
+            unreported = 0;
+        }
     }
+    // The rest, also when the file grew or shrank meanwhile: the phase must come out whole.
+    if (!sizeError && sourceSize > compressed) Advance(progress, sourceSize - compressed);
     if (source.bad()) ok = false;
     // Closing writes the last deflate block and the trailer; it can fail as well.
     if (gzclose(stream_) != Z_OK) ok = false;
@@ -127,14 +141,17 @@ bool GzipFile::Compress(const fs::path& sourcePath, fs::path& gzPath) {
     return true;
 }
 
-bool GzipFile::InflateInPlace(const fs::path& path) {
+bool GzipFile::InflateInPlace(const fs::path& path, Progress* progress) {
     if (path.empty()) return false;
     uint32_t size = 0;
     if (UncompressedSize(path, size) != 0) return false;
     std::unique_ptr<unsigned char[]> buffer(new (std::nothrow) unsigned char[size]);
     if (!buffer) return false;
     uint32_t length = size;
-    if (Inflate(path, buffer.get(), length) != 0) return false;
+    AddToTotal(progress, size);
+    if (Inflate(path, buffer.get(), length, progress) != 0) return false;
+    // The announced size was counted; a stream that ends early leaves the rest done.
+    Advance(progress, size - length);
     return ReplaceFileContent(path, {buffer.get(), length});
 }
 
@@ -152,7 +169,7 @@ int GzipFile::UncompressedSize(const fs::path& path, uint32_t& size) {
     return 0;
 }
 
-int GzipFile::Inflate(const fs::path& path, unsigned char* buffer, uint32_t& length) {
+int GzipFile::Inflate(const fs::path& path, unsigned char* buffer, uint32_t& length, Progress* progress) {
     const auto fileSize = RegularFileSize(path);
     if (!fileSize) return 1;
     if (*fileSize == 0) return 0;
@@ -174,9 +191,19 @@ int GzipFile::Inflate(const fs::path& path, unsigned char* buffer, uint32_t& len
     if (inflateInit2(&stream, -MAX_WBITS) != Z_OK) return 1;
     stream.next_in = bytes->data() + *header;
     stream.avail_in = static_cast<uInt>(bytes->size() - *header);
+    // In steps, so that a large archive reports as it goes.
     stream.next_out = buffer;
-    stream.avail_out = length;
-    const int result = inflate(&stream, Z_NO_FLUSH);
+    int result = Z_OK;
+    uint32_t left = length;
+    do {
+        const uInt step = std::min<uInt>(left, kInflateStep);
+        stream.avail_out = step;
+        result = inflate(&stream, Z_NO_FLUSH);
+        const uInt made = step - stream.avail_out;
+        left -= made;
+        Advance(progress, made);
+        // A full buffer without the stream's end, or no way on (Z_BUF_ERROR), ends the loop too.
+    } while (result == Z_OK && left > 0);
     const uLong produced = stream.total_out;
     inflateEnd(&stream);
     if (result != Z_STREAM_END) return 1;

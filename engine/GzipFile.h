@@ -16,6 +16,8 @@ namespace tw {
 
 namespace fs = std::filesystem;
 
+class Progress;
+
 class GzipFile {
 public:
     GzipFile() = default;
@@ -32,14 +34,16 @@ public:
     // default compression level), created or truncated with owner read and write permission, and
     // returns that path in `gzPath`. False, with `gzPath` unchanged and no gzip file left behind,
     // for an empty source path, a source that cannot be read, a gzip file that cannot be created,
-    // or any read or write error on the way (a short write included).
-    bool Compress(const fs::path& sourcePath, fs::path& gzPath);
+    // or any read or write error on the way (a short write included). The source's size is added
+    // to the total of `progress` and advanced as it is compressed.
+    bool Compress(const fs::path& sourcePath, fs::path& gzPath, Progress* progress = nullptr);
 
     // Replaces the gzip file at `path` by its inflated content. The inflated bytes go to a
     // temporary file beside it that is renamed over it only when complete, keeping its
     // permissions. False, with the file exactly as it was, when the file cannot be sized (see
-    // UncompressedSize) or inflated (see Inflate) or the replacement cannot be written.
-    static bool InflateInPlace(const fs::path& path);
+    // UncompressedSize) or inflated (see Inflate) or the replacement cannot be written. The
+    // inflated size is added to the total of `progress` and advanced as it is produced.
+    static bool InflateInPlace(const fs::path& path, Progress* progress = nullptr);
 
     // The trailer's ISIZE in `size`: 0, or 1 for a file that cannot be read, is empty or too short
     // to hold a header and a trailer, does not start with the gzip magic, or announces more than
@@ -50,7 +54,7 @@ public:
     // bytes produced: 0, or 1 when the file cannot be opened or read, its header is not valid, or
     // the deflate stream does not end within the file and the buffer. An empty file gives 0 with `length`
     // unchanged.
-    static int Inflate(const fs::path& path, unsigned char* buffer, uint32_t& length);
+    static int Inflate(const fs::path& path, unsigned char* buffer, uint32_t& length, Progress* progress = nullptr);
 
 private:
     gzFile stream_ = nullptr;

@@ -24,10 +24,10 @@ bool ReadExactly(std::ifstream& file, unsigned char* bytes, uint64_t length) {
 
 }  // namespace
 
-int OdaArchive::Load(const fs::path& path) {
+int OdaArchive::Load(const fs::path& path, Progress* progress) {
     members_.clear();
     // A gzip file that does not inflate still starts with the gzip magic, not an archive's.
-    if (GzipFile::IsGzip(path) && !GzipFile::InflateInPlace(path)) return kNotAnArchive;
+    if (GzipFile::IsGzip(path) && !GzipFile::InflateInPlace(path, progress)) return kNotAnArchive;
     int result;
     try {
         result = LoadPlain(path);

@@ -25,6 +25,8 @@
 
 namespace tw {
 
+class Progress;
+
 namespace fs = std::filesystem;
 
 class OdaArchive {
@@ -39,8 +41,8 @@ public:
     // opened; -20 when it is not an archive ("ODAR" magic missing, also a gzip file that does not
     // inflate) or is shorter than its directory and sizes announce (a member whose offset and size
     // reach past the end included); -30 when memory for its data cannot be had. After a failure
-    // the object holds no members.
-    int Load(const fs::path& path);
+    // the object holds no members. The inflating reports to `progress` (see GzipFile).
+    int Load(const fs::path& path, Progress* progress = nullptr);
 
     std::size_t MemberCount() const { return members_.size(); }
     // The name up to its NUL byte (all 128 bytes of the field when it holds none). The view is
@@ -65,13 +67,12 @@ public:
 
     // Writes the archive to `path` (created or truncated): header ("ODAR", 0, 3, count, 144, zero
     // bytes), the directory with offsets from the end of the directory on and reserved words 0,
-    // then each member's data, reporting progress (the member's name) after each member. 0; -10
-    // when the file cannot be created; -1 when the archive would not fit the format's 32-bit
-    // offsets or writing fails (the partial file is removed then).
-    int Write(const fs::path& path) const;
+    // then each member's data. The bytes to write are added to the total of `progress` and
+    // advanced as each member goes out. 0; -10 when the file cannot be created; -1 when the archive
+    // would not fit the format's 32-bit offsets or writing fails (the partial file is removed then).
+    int Write(const fs::path& path, Progress* progress = nullptr) const;
     // Writes the directory-only form of the archive: the same header and entries, every size 0,
-    // every offset at the end of the directory, and no data, reporting progress (the member's
-    // name) after each entry. Results as Write.
+    // every offset at the end of the directory, and no data. Results as Write.
     int WriteDirectoryOnly(const fs::path& path) const;
 
 private:
@@ -85,7 +86,7 @@ private:
     };
 
     int LoadPlain(const fs::path& path);
-    int WriteLayout(const fs::path& path, bool withData) const;
+    int WriteLayout(const fs::path& path, bool withData, Progress* progress) const;
 
     std::vector<Member> members_;
 };

@@ -23,11 +23,11 @@ void PutHeader(unsigned char* header, uint32_t count) {
 
 }  // namespace
 
-int OdaArchive::Write(const fs::path& path) const { return WriteLayout(path, true); }
+int OdaArchive::Write(const fs::path& path, Progress* progress) const { return WriteLayout(path, true, progress); }
 
-int OdaArchive::WriteDirectoryOnly(const fs::path& path) const { return WriteLayout(path, false); }
+int OdaArchive::WriteDirectoryOnly(const fs::path& path) const { return WriteLayout(path, false, nullptr); }
 
-int OdaArchive::WriteLayout(const fs::path& path, bool withData) const {
+int OdaArchive::WriteLayout(const fs::path& path, bool withData, Progress* progress) const {
     const uint64_t dataStart = oda::DataStart(members_.size());
     uint64_t end = dataStart;
     if (withData) {
@@ -52,13 +52,14 @@ int OdaArchive::WriteLayout(const fs::path& path, bool withData) const {
 
     std::ofstream file(path, std::ios::binary | std::ios::trunc);
     if (!file) return kCannotCreate;
+    AddToTotal(progress, end - dataStart);
     file.write(reinterpret_cast<const char*>(head.data()), static_cast<std::streamsize>(head.size()));
     for (std::size_t i = 0; i < members_.size(); ++i) {
         if (withData) {
             file.write(reinterpret_cast<const char*>(members_[i].data.data()),
                        static_cast<std::streamsize>(members_[i].data.size()));
         }
-        PumpMessages(MemberName(i));
+        Advance(progress, withData ? members_[i].data.size() : 0);
     }
     file.close();
     if (file.fail()) {

@@ -6,6 +6,9 @@
 
 namespace tw {
 
+// The type code of "SP": packages below the media's SP level cannot be assigned.
+inline constexpr int kSpTypeCode = 14;
+
 // The type code of a package type keyword; 0 for "INHE" and for any keyword the table does not
 // hold. The code is also the index of the icon the lists show for the type.
 int TypeCode(std::string_view typeKeyword);

@@ -100,10 +100,7 @@ int VarFile::LoadScrambled(const fs::path& path) {
         if (got < chunk.size()) break;
     }
     if (file.bad()) return kFailed;
-    if (check != 0) {
-        CurrentMessages().ShowText(texts::kLoad2Error);
-        return kFailed;
-    }
+    if (check != 0) return kCheckFailed;
 
     // The block is the file less its check byte; image bytes past its end stay 0.
     uint64_t block = length == 0 ? 0 : length - 1;

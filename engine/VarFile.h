@@ -39,7 +39,8 @@ class VarFile {
 public:
     static constexpr int kCapacity = 128;
     // Result codes.
-    static constexpr int kFailed = -1;       // a scrambled file that cannot be read or fails its check
+    static constexpr int kFailed = -1;       // a scrambled file that cannot be read
+    static constexpr int kCheckFailed = -2;  // a scrambled file that fails its check
     static constexpr int kCannotCreate = -10;
     static constexpr int kRejected = -20;    // missing, unreadable, foreign tag or too short
 
@@ -55,9 +56,9 @@ public:
     // Reads a scrambled file of any length L: the XOR of all L bytes must be 0, then the first
     // L - 1 bytes are unscrambled with seed L - 1 and the variables and the trailing byte taken
     // from them, bytes past the end counting as 0. The tag is not examined. A missing file loads
-    // as all zero with result 0. A file that cannot be read gives kFailed; a failed check shows
-    // "Load2 Error" and gives kFailed; the object is unchanged in both cases. The path is
-    // remembered either way.
+    // as all zero with result 0. A file that cannot be read gives kFailed; a failed check gives
+    // kCheckFailed (the caller shows "Load2 Error"); the object is unchanged in both cases. The
+    // path is remembered either way.
     int LoadScrambled(const fs::path& path);
 
     // Reads a change list tagged "FCFG", "GCFG" or "RCFG" (any of them, whatever the file being

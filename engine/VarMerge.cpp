@@ -7,7 +7,7 @@ namespace tw {
 int MergeVarFile(const VarFileForm& form, const fs::path& workingFile, const fs::path& changeList, int gameMode) {
     VarFile file(form.count);
     if (form.scrambled) {
-        if (file.LoadScrambled(workingFile) != 0) return VarFile::kFailed;
+        if (int result = file.LoadScrambled(workingFile); result != 0) return result;
     } else {
         file.LoadPlain(workingFile);
     }

@@ -25,8 +25,8 @@ inline constexpr VarFileForm kRvarForm{"RVAR", 32, "RVAR", true};
 // FVAR and GVAR, the package's game mode for RVAR) and saves the result over `workingFile`. A
 // missing working file, or a plain one that is rejected, is merged as all-zero variables, and a
 // rejected change list changes nothing. A scrambled working file that is present but cannot be
-// read or fails its check ("Load2 Error") is left as it is: its values would be lost, so nothing
-// is saved and the result is VarFile::kFailed. Otherwise returns the result of VarFile::Save.
+// read (VarFile::kFailed) or fails its check (VarFile::kCheckFailed) is left as it is: its values
+// would be lost, so nothing is saved. Otherwise returns the result of VarFile::Save.
 int MergeVarFile(const VarFileForm& form, const fs::path& workingFile, const fs::path& changeList, int gameMode);
 
 }  // namespace tw

@@ -55,8 +55,6 @@ std::optional<std::string> ZlibGunzip(const uint8_t* data, size_t size) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static tw::RecordingMessages messages;
-    static tw::ScopedMessages scoped(messages);
     static const ScratchFolder scratch("fuzz-gzip");
     const fs::path& folder = scratch.path;
 

@@ -156,13 +156,14 @@ void CheckScratch() {
 void InstallOnce(std::string_view slotType, int itemState, int rvarSkipFlag, int times) {
     fs::remove_all(WorkRoot());
     tw::RecordingMessages messages;
-    tw::ScopedMessages scope(messages);
     tw::CustomDataPackage engine;
+    engine.ReportTo(messages);
     engine.PrepareWorkFolders(WorkRoot());
     engine.mediaRoot = MediaRoot();
     for (int i = 0; i < times; ++i) {
         const int extracted = engine.Extract(PackagePath(), slotType, itemState, rvarSkipFlag);
         Check(extracted == 0 || extracted == tw::kPackageCannotOpen, "unexpected Extract result");
+        Check(extracted == 0 || !messages.entries.empty(), "Extract failed without a message");
         const int ran = engine.RunActions();
         Check(ran == 0 || ran == -1, "unexpected RunActions result");
         Check(ran == 0 || !messages.entries.empty(), "RunActions failed without a message");

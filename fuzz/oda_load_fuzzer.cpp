@@ -39,11 +39,8 @@ bool SameMembers(const tw::OdaArchive& a, const tw::OdaArchive& b) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static tw::RecordingMessages messages;
-    static tw::ScopedMessages scoped(messages);
     static const ScratchFolder scratch("fuzz-oda");
     const fs::path& folder = scratch.path;
-    messages.entries.clear();
 
     const fs::path input = folder / "IN.ODA";
     WriteBytes(input, data, size);

@@ -64,12 +64,12 @@ void ExtractOnce(const fs::path& packagePath, std::uint64_t fileSize, std::strin
     fs::create_directory(workRoot);
 
     tw::RecordingMessages messages;
-    tw::ScopedMessages scope(messages);
     tw::CustomDataPackage package;
+    package.ReportTo(messages);
     package.workRoot = workRoot;
     int result = package.Extract(packagePath, slotType, itemState, rvarSkipFlag);
     Check(result == 0 || result == tw::kPackageCannotOpen, "unexpected result");
-    Check(messages.entries.size() <= 1, "more than one message");
+    Check(messages.entries.size() == (result == 0 ? 0u : 1u), "a failure is said once, a success not at all");
     CheckScratch(packagePath, workRoot);
 
     std::uint64_t announced = 0;

@@ -55,9 +55,6 @@ void CheckReload(const tw::VarFile& saved, const tw::VarFileForm& form) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static tw::RecordingMessages messages;
-    static tw::ScopedMessages scoped(messages);
-    messages.entries.clear();
 
     const fs::path input = Scratch() / "input";
     WriteInput(input, data, size);

@@ -4,8 +4,8 @@
 
 #include "platform/AtomicFile.h"
 #include "platform/FileHelpers.h"
+#include "platform/Messages.h"
 #include "platform/Paths.h"
-#include "platform/SystemError.h"
 #include "platform/TextLines.h"
 
 namespace tw {
@@ -79,12 +79,12 @@ bool ReadCustomList(const fs::path& mediaPath, MediaEntryList& list, int depUnit
     return true;
 }
 
-bool WriteCustomList(const fs::path& mediaPath, const MediaEntryList& list) {
+bool WriteCustomList(const fs::path& mediaPath, const MediaEntryList& list, Messages& messages) {
     if (mediaPath.empty()) return false;
     auto path = ResolveBelow(mediaPath, kCustomListPath);
     int error = WriteFileAtomically(*path, FormatCustomList(list));
     if (error != 0) {
-        ShowSystemErrorCode(error);
+        messages.ShowSystemError(error);
         return false;
     }
     return true;

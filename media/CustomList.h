@@ -12,6 +12,8 @@ namespace tw {
 
 namespace fs = std::filesystem;
 
+class Messages;
+
 inline constexpr std::string_view kCustomListPath = "ZEPH-Q\\APP\\DATA\\P\\CUS.CFG";
 
 // Empties `list` and fills it from the text of a CUS.CFG. `depUnits` replaces the units of the
@@ -28,8 +30,8 @@ std::string FormatCustomList(const MediaEntryList& list);
 bool ReadCustomList(const fs::path& mediaPath, MediaEntryList& list, int depUnits);
 
 // Writes `list` to mediaPath's CUS.CFG through a temporary file beside it and a rename, so the old
-// file stays whole until the new one is complete. On failure shows the system's error text and
-// returns false; false without a message when `mediaPath` is empty.
-bool WriteCustomList(const fs::path& mediaPath, const MediaEntryList& list);
+// file stays whole until the new one is complete. On failure shows the system's error text through
+// `messages` and returns false; false without a message when `mediaPath` is empty.
+bool WriteCustomList(const fs::path& mediaPath, const MediaEntryList& list, Messages& messages);
 
 }  // namespace tw

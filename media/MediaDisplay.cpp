@@ -2,9 +2,10 @@
 
 #include "media/MediaDisplay.h"
 
-#include "media/MediaModel.h"
+#include "media/EditSession.h"
 #include "media/MediaTypes.h"
 #include "platform/Strings.h"
+#include "platform/TextDecoding.h"
 
 namespace tw {
 
@@ -25,45 +26,64 @@ Rgb TreeItemColor(int32_t value, bool selectedWithFocus) {
     return kBlack;
 }
 
-void CMediaModel::RefreshLists(bool placeholders) {
-    display = MediaDisplay{};
-    int32_t i = 0;
-    for (auto& entry : workingList.entries) {
-        int32_t index = i++;
-        const std::string& labelText = uiLanguage == 2 ? entry.typeLabelLang2 : entry.typeLabelOther;
-        const std::string& name = uiLanguage == 2 ? entry.nameLang2 : entry.nameOther;
-        int image = TypeImage(entry.typeName);
-        entry.displayIndex = index;
+namespace {
+
+DisplayItem Item(const std::string& bytes, int language, int image, int32_t value) {
+    return DisplayItem{DecodeForDisplay(bytes, language), bytes, image, value, {}};
+}
+
+DisplayItem Placeholder(int textId) {
+    std::string text(Text(textId));
+    return DisplayItem{text, text, 0, kPlaceholderValue, {}};
+}
+
+// The game mode list of a "PLAYMODE<n>" keyword; 0 for any other keyword.
+int GameListOf(const std::string& typeName) {
+    if (typeName == "PLAYMODE1") return 1;
+    if (typeName == "PLAYMODE2") return 2;
+    if (typeName == "PLAYMODE3") return 3;
+    return 0;
+}
+
+}  // namespace
+
+void EditSession::Refresh(bool placeholders) {
+    display_ = MediaDisplay{};
+    const int language = context_.uiLanguage;
+    int32_t index = 0;
+    for (auto& entry : working_.entries) {
+        const int32_t i = index++;
+        entry.displayIndex = i;
         if (entry.editState >= HIDE_ADD_ITEM) continue;
+        const std::string& label = language == 2 ? entry.typeLabelLang2 : entry.typeLabelOther;
+        const std::string& name = language == 2 ? entry.nameLang2 : entry.nameOther;
+        const int image = TypeImage(entry.typeName);
 
         if (entry.typeName.find("PLAYMODE") != std::string::npos) {
-            int game = entry.typeName == "PLAYMODE1" ? 1 : entry.typeName == "PLAYMODE2" ? 2
-                                                       : entry.typeName == "PLAYMODE3"   ? 3
-                                                                                         : 0;
+            // Another keyword holding "PLAYMODE" is shown nowhere.
+            const int game = GameListOf(entry.typeName);
             if (game == 0) continue;
-            auto& list = display.games[game - 1];
+            auto& list = display_.games[game - 1];
             list.textColor = entry.editState == ADD_ITEM ? kRed : entry.editState == DELETE_ITEM ? kLightGrey : kBlack;
-            list.items.insert(list.items.begin(), DisplayItem{name, image, index, {}});
+            list.items.insert(list.items.begin(), Item(name, language, image, i));
             continue;
         }
         DisplayItem* top = nullptr;
-        for (auto& item : display.tree)
-            if (item.text == labelText) top = &item;
-        if (!top) top = &display.tree.emplace_back(DisplayItem{labelText, image, index, {}});
-        top->children.push_back(DisplayItem{name, image, entry.editState * kStateFactor + index, {}});
+        for (auto& item : display_.tree)
+            if (item.bytes == label) top = &item;
+        if (!top) top = &display_.tree.emplace_back(Item(label, language, image, i));
+        top->children.push_back(Item(name, language, image, entry.editState * kStateFactor + i));
     }
 
     if (placeholders) {
-        if (display.tree.empty())
-            display.tree.push_back(DisplayItem{std::string(Text(kTextNotCustomized)), 0, kPlaceholderValue, {}});
-        for (auto& list : display.games) {
+        if (display_.tree.empty()) display_.tree.push_back(Placeholder(kTextNotCustomized));
+        for (auto& list : display_.games) {
             if (!list.items.empty()) continue;
             list.textColor = kBlue;
-            list.items.push_back(DisplayItem{std::string(Text(kTextUnused)), 0, kPlaceholderValue, {}});
+            list.items.push_back(Placeholder(kTextUnused));
         }
     }
     RecomputeUnits();
-    if (displayChanged) displayChanged();
 }
 
 }  // namespace tw

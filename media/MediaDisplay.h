@@ -35,7 +35,8 @@ inline int32_t EntryIndexOf(int32_t value) { return value & 0xFFFF; }
 Rgb TreeItemColor(int32_t value, bool selectedWithFocus);
 
 struct DisplayItem {
-    std::string text;  // the header's 8-bit bytes for entries; the string table's text for placeholders
+    std::string text;   // what the user reads, UTF-8 (decoded from `bytes` by the interface language)
+    std::string bytes;  // the header's 8-bit bytes as stored; the string table's text for placeholders
     int image = 0;
     int32_t value = 0;
     std::vector<DisplayItem> children;  // tree top-level items only

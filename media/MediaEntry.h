@@ -21,6 +21,9 @@ enum EditState : int32_t {
     HIDE_ADD_DEL_ITEM = 7,  // a queued deletion marker: installed, never recorded
 };
 
+// An entry in this state takes up its units on the media (or will once written).
+inline bool CountsUnits(int32_t state) { return state == DEFAULT_ITEM || state == ADD_ITEM || state == HIDE_ADD_ITEM; }
+
 struct MediaEntry {
     std::string typeName;        // slot type keyword: "BOOT", "DANCE", "PLAYMODE1", "SP", ...
     std::string typeLabelLang2;  // 8-bit texts, kept byte for byte

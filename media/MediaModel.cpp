@@ -1,158 +1,159 @@
-// Opening and validating a media.
+// The model's state, its busy state and notifications, and the edits of the working list.
 
 #include "media/MediaModel.h"
 
-#include <cstdio>
-#include <string>
+#include <chrono>
 
 #include "engine/FileTree.h"
-#include "engine/VarFile.h"
-#include "media/CustomList.h"
-#include "media/VersionFile.h"
-#include "platform/FileHelpers.h"
 #include "platform/Messages.h"
-#include "platform/Paths.h"
-#include "platform/Strings.h"
 #include "platform/WorkFolder.h"
-#include "platform/qt/Volume.h"
+#include "platform/qt/JobRunner.h"
 
 namespace tw {
 namespace {
 
-constexpr std::string_view kPlatformFolder = "ZEPH-Q";
-constexpr std::string_view kMarkerFile = "FLASHPOD.IND";
-constexpr std::string_view kGvarPath = "ZEPH-Q\\APP\\DATA\\P\\GVAR";
-constexpr uint64_t kMaxAllocationUnits = 10000;
-// GVAR's variable that marks an INHE install.
-constexpr int kInheVariable = 22;
-
-// `format` holds one "%d".
-std::string FormatNumber(std::string_view format, int number) {
-    char buffer[128];
-    std::snprintf(buffer, sizeof buffer, std::string(format).c_str(), number);
-    return buffer;
-}
+// A progress bar moves no faster than this; more frequent reports only load the owner's thread.
+constexpr std::chrono::milliseconds kProgressInterval{20};
 
 }  // namespace
 
+CMediaModel::CMediaModel(Messages& messages, JobRunner& runner, MediaServices services)
+    : messages_(messages), runner_(runner), services_(std::move(services)), alive_(std::make_shared<bool>(true)) {
+    SessionContextChanged();
+    session_.Clear();
+}
+
+CMediaModel::~CMediaModel() { *alive_ = false; }
+
+void CMediaModel::Configure(int programRegion, int uiLanguage, CapacityTable capacity) {
+    programRegion_ = programRegion;
+    capacity_ = std::move(capacity);
+    SessionContext context = session_.context();
+    context.uiLanguage = uiLanguage;
+    session_.SetContext(context);
+    SessionContextChanged();
+}
+
+void CMediaModel::SessionContextChanged() {
+    SessionContext context = session_.context();
+    context.capacity = &capacity_;
+    context.customVersion = customVersion_;
+    context.inheActive = inheActive_;
+    session_.SetContext(context);
+}
+
 bool CMediaModel::PrepareTempFolder(const fs::path& temporaryRoot) {
-    tempFolder.clear();
+    tempFolder_.clear();
     auto folder = PrepareWorkFolder(temporaryRoot);
     if (!folder) return false;
     // Leftovers of an earlier run go; the folder itself is made again, private as before.
     DeleteTree(*folder);
     folder = PrepareWorkFolder(temporaryRoot);
     if (!folder) return false;
-    tempFolder = *folder;
+    tempFolder_ = *folder;
     return true;
 }
 
-bool CMediaModel::HasExtraRootFiles(const fs::path& drivePath) {
-    std::error_code error;
-    for (const auto& entry : ListDirectory(drivePath, error)) {
-        std::string name = PathToBytes(entry.path().filename());
-        if (!EqualsNoCase(name, kPlatformFolder) && !EqualsNoCase(name, kMarkerFile)) return true;
-    }
-    return false;
+void CMediaModel::EnableMediaControls(bool on) {
+    mediaControlsEnabled_ = on;
+    label_.clear();
+    mediaLoaded_ = on;
 }
 
-bool CMediaModel::CheckMediaFormat(const fs::path& drivePath) {
-    auto volume = QueryVolume(drivePath);
-    uint64_t totalBytes = volume ? volume->totalBytes : 0;
-    uint64_t freeBytes = volume ? volume->freeBytes : 0;
-    freeSpaceText = std::string(Text(kTextSpaceRemaining)) + std::to_string(freeBytes) + std::string(texts::kByteSuffix);
+void CMediaModel::ClearMediaSide() {
+    freeSpaceText_.clear();
+    label_.clear();
+    EnableMediaControls(false);
+    editCommandsEnabled_ = false;
+    session_.Clear();
+}
 
-    // The allocation unit is what a file of CUSVER's size occupies: its size rounded up to whole
-    // units, one unit for a small or empty file.
-    std::error_code error;
-    uint64_t cusverSize = 0;
-    if (auto cusver = ResolveBelow(drivePath, kCustomVersionPath)) {
-        auto size = fs::file_size(*cusver, error);
-        if (!error) cusverSize = size;
+void CMediaModel::ResetMediaSide() {
+    if (busy_ != BusyState::Idle) return;
+    ClearMediaSide();
+    Notify();
+}
+
+bool CMediaModel::CannotFit(const PackageEntry& row) const {
+    // Without a valid media nothing is greyed.
+    return mediaControlsEnabled_ && session_.CannotFit(row);
+}
+
+bool CMediaModel::AssignSelectedPackage(const PackageEntry* row, int gameMode,
+                                        const std::function<int()>& chooseGameMode) {
+    if (busy_ != BusyState::Idle || !mediaLoaded_ || !row || CannotFit(*row)) return false;
+    if (IsGamePackage(row->filePath) && (gameMode < 1 || gameMode > 3)) {
+        gameMode = chooseGameMode ? chooseGameMode() : 0;
+        if (gameMode < 1 || gameMode > 3) return false;
+        // The question gave the owner's event loop a turn: a job may have started meanwhile.
+        if (busy_ != BusyState::Idle || !mediaLoaded_) return false;
     }
-    uint64_t block = volume ? volume->blockSize : 0;
-    uint64_t unit = block == 0 ? 0 : std::max<uint64_t>(block, (cusverSize + block - 1) / block * block);
-    // A volume whose sizes cannot be had cannot be checked: it is not taken for a Flashpod.
-    if (unit == 0 || totalBytes / unit > kMaxAllocationUnits) {
-        CurrentMessages().Show(kTextIncompatibleFormat);
-        return false;
-    }
+    if (!session_.Assign(*row, gameMode, messages_)) return false;
+    editCommandsEnabled_ = true;
+    Notify();
     return true;
 }
 
-int CMediaModel::OpenDrive(const fs::path& newDrivePath) {
-    if (HasExtraRootFiles(newDrivePath)) {
-        CurrentMessages().Show(kTextExtraRootFiles);
-        return 1;
+bool CMediaModel::RemoveSelectedEntry(const MediaSelection& selection) {
+    if (busy_ != BusyState::Idle || !mediaLoaded_) return false;
+    int32_t value = -1;
+    if (selection.treeItemValue) {
+        value = *selection.treeItemValue;
+    } else if (selection.selectedGameList >= 1 && selection.selectedGameList <= 3) {
+        // A game mode list shows its newest entry on top.
+        const auto& list = display().games[selection.selectedGameList - 1];
+        if (list.items.empty()) return false;
+        value = list.items.front().value;
+    } else {
+        value = selection.dragTreeValue;
     }
-    if (OpenMedia(newDrivePath) != 0) return 1;
-    drivePath = newDrivePath;
-    return 0;
+    if (!session_.Remove(value, messages_)) return false;
+    editCommandsEnabled_ = true;
+    Notify();
+    return true;
 }
 
-int CMediaModel::OpenMedia(const fs::path& newPath) {
-    // 1. The platform folder.
-    std::error_code error;
-    auto platformFolder = ResolveBelow(newPath, kPlatformFolder);
-    if (!platformFolder || !fs::is_directory(fs::symlink_status(*platformFolder, error))) {
-        CurrentMessages().Show(kTextNoDataOnDrive);
-        ResetMediaSide();
-        return 1;
-    }
-    // 2. The CUSTOM version file; its words stay even when a later step fails.
-    auto cusver = ReadVersionFile(*ResolveBelow(newPath, kCustomVersionPath));
-    if (!cusver) {
-        CurrentMessages().Show(kTextIncompatibleVersion);
-        ResetMediaSide();
-        return 1;
-    }
-    regionCode = cusver->regionCode;
-    customVersion = cusver->customVersion;
-    customVersionExtra = cusver->customVersionExtra;
-    // 3. The software version file.
-    auto version = ReadVersionFile(*ResolveBelow(newPath, kVersionPath));
-    if (!version || version->formatNumber != std::stoi(std::string(Text(kTextVersionFormatNumber)))) {
-        CurrentMessages().Show(kTextIncompatibleVersion);
-        return 1;
-    }
-    soulVersion = version->soulVersion;
-    // 4. A version the capacity table knows.
-    if (!capacity.IsKnownVersion(soulVersion)) {
-        CurrentMessages().Show(kTextMustUpdate);
-        return 1;
-    }
-    // 5.
-    EnableMediaControls(true);
-    drivePath = newPath;
-    mediaPath = newPath;
-    // 6, 7. INHE install.
-    inheActive = false;
-    auto gvar = ResolveBelow(newPath, kGvarPath);
-    if (FileExists(*gvar)) {
-        VarFile variables(128);
-        variables.LoadScrambled(*gvar);
-        int32_t mark = variables.values()[kInheVariable];
-        inheActive = mark != 0 && mark != -1;
-    }
-    // 8.
-    if (!CheckMediaFormat(newPath)) {
-        EnableMediaControls(false);
-        return 1;
-    }
-    // 9, 10.
-    ReadCustomList(mediaPath, savedList, capacity.depUnits);
-    workingList = savedList;
-    RefreshLists(true);
-    // 11.
-    label = std::string(Text(regionCode == 2 ? kTextMediaLabel : kTextMediaLabelOther));
-    if (soulVersion != 1) label += (regionCode == 2 ? "" : " ") + std::to_string(soulVersion);
-    // 12.
-    mediaStatusText = FormatNumber(texts::kSoulVersionFormat, soulVersion) + "\r\n\r\n" +
-                      FormatNumber(texts::kCustomVersionFormat, customVersion) + "\r\n\r\n" + freeSpaceText +
-                      "\r\n\r\n";
-    // 13.
-    customVersionAtOpen = customVersion;
-    return 0;
+void CMediaModel::Undo() {
+    if (busy_ != BusyState::Idle || !mediaLoaded_) return;
+    session_.Undo();
+    editCommandsEnabled_ = false;
+    Notify();
+}
+
+ProgressSnapshot CMediaModel::progress() const { return jobProgress_ ? jobProgress_->Snapshot() : ProgressSnapshot{}; }
+
+void CMediaModel::SetBusy(BusyState state) {
+    if (busy_ == state) return;
+    busy_ = state;
+    if (observer_.busyChanged) observer_.busyChanged(state);
+}
+
+void CMediaModel::Notify() {
+    if (observer_.changed) observer_.changed();
+}
+
+std::unique_ptr<Progress> CMediaModel::MakeJobProgress() {
+    struct Throttle {
+        std::mutex mutex;
+        std::chrono::steady_clock::time_point last;
+        std::optional<Phase> phase;
+    };
+    auto throttle = std::make_shared<Throttle>();
+    std::weak_ptr<bool> alive = alive_;
+    return std::make_unique<Progress>([this, throttle, alive](const ProgressSnapshot& state) {
+        {
+            std::lock_guard lock(throttle->mutex);
+            auto now = std::chrono::steady_clock::now();
+            bool newPhase = throttle->phase != state.phase;
+            if (!newPhase && now - throttle->last < kProgressInterval) return;
+            throttle->last = now;
+            throttle->phase = state.phase;
+        }
+        runner_.Post([this, alive, state] {
+            auto living = alive.lock();
+            if (living && *living && observer_.progressChanged) observer_.progressChanged(state);
+        });
+    });
 }
 
 }  // namespace tw

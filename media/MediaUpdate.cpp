@@ -17,6 +17,12 @@ bool IsFile(const fs::path& path) {
     return fs::is_regular_file(fs::symlink_status(path, error));
 }
 
+uint64_t FileSizeOrZero(const fs::path& path) {
+    std::error_code error;
+    const uint64_t size = fs::file_size(path, error);
+    return error ? 0 : size;
+}
+
 }  // namespace
 
 MediaUpdate::MediaUpdate(fs::path mediaRoot, fs::path stagingRoot, fs::path backupRoot)
@@ -36,7 +42,7 @@ void MediaUpdate::Walk(const fs::path& folder, const std::string& prefix) {
     }
 }
 
-bool MediaUpdate::BackUp(Change& change) {
+bool MediaUpdate::BackUp(Change& change, Messages& messages) {
     auto target = ResolveBelow(mediaRoot_, change.relative);
     if (!target) return false;
     change.target = *target;
@@ -46,31 +52,31 @@ bool MediaUpdate::BackUp(Change& change) {
     std::error_code error;
     fs::copy_file(change.target, change.backup, fs::copy_options::overwrite_existing, error);
     if (error) {
-        ShowSystemErrorCode(error.value());
+        messages.ShowSystemError(error.value());
         return false;
     }
     return true;
 }
 
-int MediaUpdate::Fail(int code, bool isFolder) {
+int MediaUpdate::Fail(int code, bool isFolder, Messages& messages) {
     switch (ClassifySystemError(code)) {
         case ErrorKind::WriteProtected:
-            CurrentMessages().Show(kTextWriteProtected);
+            messages.Show(kTextWriteProtected);
             break;
         case ErrorKind::AccessDenied:
-            CurrentMessages().Show(isFolder ? kTextFolderReadOnly : kTextFileReadOnly);
+            messages.Show(isFolder ? kTextFolderReadOnly : kTextFileReadOnly);
             break;
         case ErrorKind::DiskFull:
             if (!isFolder) {
-                CurrentMessages().Show(kTextInsufficientMemory);
+                messages.Show(kTextInsufficientMemory);
                 break;
             }
             [[fallthrough]];
         case ErrorKind::Other:
-            ShowSystemErrorCode(code);
+            messages.ShowSystemError(code);
             break;
     }
-    if (!Restore()) CurrentMessages().Show(kTextWriteFailedBroken);
+    if (!Restore()) messages.Show(kTextWriteFailedBroken);
     return -1;
 }
 
@@ -104,7 +110,7 @@ bool MediaUpdate::Restore() {
     return whole;
 }
 
-int MediaUpdate::Apply(const std::vector<std::string>& deletions) {
+int MediaUpdate::Apply(const std::vector<std::string>& deletions, Messages& messages, Progress* progress) {
     folders_.clear();
     files_.clear();
     deleted_.clear();
@@ -112,47 +118,51 @@ int MediaUpdate::Apply(const std::vector<std::string>& deletions) {
     createdFolders_.clear();
     Walk(stagingRoot_, "");
 
-    // Copies of everything that will be replaced or deleted, before the media is touched.
     std::error_code error;
+    uint64_t stagedBytes = 0;
+    for (const auto& relative : files_) stagedBytes += FileSizeOrZero(*ResolveBelow(stagingRoot_, relative));
+    BeginPhase(progress, Phase::Copying, stagedBytes);
+
+    // Copies of everything that will be replaced or deleted, before the media is touched.
     fs::create_directories(backupRoot_, error);
-    for (const auto& relative : deletions) {
+    auto backUp = [&](const std::string& relative, std::vector<Change>& changes) {
         Change change{relative, {}, {}, false, false};
-        if (!BackUp(change)) return -1;
-        deleted_.push_back(std::move(change));
-    }
-    for (const auto& relative : files_) {
-        Change change{relative, {}, {}, false, false};
-        if (!BackUp(change)) return -1;
-        written_.push_back(std::move(change));
-    }
+        if (!BackUp(change, messages)) return false;
+        const uint64_t size = change.backup.empty() ? 0 : FileSizeOrZero(change.backup);
+        AddToTotal(progress, size);
+        Advance(progress, size);
+        changes.push_back(std::move(change));
+        return true;
+    };
+    for (const auto& relative : deletions)
+        if (!backUp(relative, deleted_)) return -1;
+    for (const auto& relative : files_)
+        if (!backUp(relative, written_)) return -1;
 
     for (const auto& relative : folders_) {
         fs::path folder = *ResolveBelow(mediaRoot_, relative);
         if (!fs::is_directory(folder, error)) {
-            if (!fs::create_directory(folder, error) && error) return Fail(error.value(), true);
+            if (!fs::create_directory(folder, error) && error) return Fail(error.value(), true, messages);
             createdFolders_.push_back(folder);
         }
-        PumpMessages(relative);
     }
     for (auto& change : deleted_) {
         if (change.backup.empty()) continue;
         ClearReadOnly(change.target);
         change.done = true;
-        if (!fs::remove(change.target, error) && error) return Fail(error.value(), false);
-        PumpMessages(change.relative);
+        if (!fs::remove(change.target, error) && error) return Fail(error.value(), false, messages);
     }
     for (auto& change : written_) {
         if (!change.backup.empty()) ClearReadOnly(change.target);
         change.done = true;
-        if (int code = CopyFileAtomically(*ResolveBelow(stagingRoot_, change.relative), change.target))
-            return Fail(code, false);
-        PumpMessages(change.relative);
+        if (int code = CopyFileAtomically(*ResolveBelow(stagingRoot_, change.relative), change.target, progress))
+            return Fail(code, false, messages);
     }
+    BeginPhase(progress, Phase::Verifying, stagedBytes);
     for (auto& change : written_) {
-        int result = VerifyFile(change.target, *ResolveBelow(stagingRoot_, change.relative));
+        int result = VerifyFile(change.target, *ResolveBelow(stagingRoot_, change.relative), progress);
         if (result == kContentDiffers) result = DeviceIoErrorCode();
-        if (result != 0) return Fail(result, false);
-        PumpMessages(change.relative);
+        if (result != 0) return Fail(result, false, messages);
     }
     return 0;
 }

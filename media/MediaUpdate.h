@@ -13,6 +13,9 @@ namespace tw {
 
 namespace fs = std::filesystem;
 
+class Messages;
+class Progress;
+
 class MediaUpdate {
 public:
     // `backupRoot` is a private folder on the PC that may be filled with copies of media files.
@@ -21,11 +24,12 @@ public:
     // Deletes the media files named by `deletions` (paths relative to the media root) and copies
     // every file of the staging tree to the same path below the media root, creating the folders
     // it needs. 0 when all of it is on the media and reads back as staged. Otherwise the error's
-    // message has been shown ("Flashpod is write-protected.", "Flashpod is read-only.",
-    // "Insufficient memory on the Flashpod." or the system's text), the media has been put back
-    // as it was (when even that failed, "An error occurred during file writing. ..." is shown
-    // too), and the result is -1.
-    int Apply(const std::vector<std::string>& deletions);
+    // message has been shown through `messages` ("Flashpod is write-protected.", "Flashpod is
+    // read-only.", "Insufficient memory on the Flashpod." or the system's text), the media has
+    // been put back as it was (when even that failed, "An error occurred during file writing. ..."
+    // is shown too), and the result is -1. `progress` passes through Copying (the backups and the
+    // staged files, in bytes) and Verifying (the staged files read back).
+    int Apply(const std::vector<std::string>& deletions, Messages& messages, Progress* progress = nullptr);
 
     // The folders and files of the staging tree, relative to it (backslash-separated), in the
     // order they are created and copied: a folder before its contents, entries in name order.
@@ -42,8 +46,8 @@ private:
     };
 
     void Walk(const fs::path& folder, const std::string& prefix);
-    bool BackUp(Change& change);
-    int Fail(int code, bool isFolder);
+    bool BackUp(Change& change, Messages& messages);
+    int Fail(int code, bool isFolder, Messages& messages);
     bool Restore();
 
     fs::path mediaRoot_, stagingRoot_, backupRoot_;

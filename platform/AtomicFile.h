@@ -9,6 +9,8 @@ namespace tw {
 
 namespace fs = std::filesystem;
 
+class Progress;
+
 // The name of the temporary file used for `target`, in the same folder.
 fs::path TemporarySibling(const fs::path& target);
 
@@ -16,13 +18,13 @@ fs::path TemporarySibling(const fs::path& target);
 // target is left as it was). A read-only target is replaced too.
 int WriteFileAtomically(const fs::path& target, std::string_view content);
 
-// The same with the content of the file `source`, copied in pieces.
-int CopyFileAtomically(const fs::path& source, const fs::path& target);
+// The same with the content of the file `source`, copied in pieces; each piece advances `progress`.
+int CopyFileAtomically(const fs::path& source, const fs::path& target, Progress* progress = nullptr);
 
 // Reads `written` back from the device (its cached pages dropped first where the platform allows)
 // and compares it with `expected`. 0 when they are the same; the system error code of a read that
-// failed; kContentDiffers when they differ.
+// failed; kContentDiffers when they differ. Each piece compared advances `progress`.
 inline constexpr int kContentDiffers = -1;
-int VerifyFile(const fs::path& written, const fs::path& expected);
+int VerifyFile(const fs::path& written, const fs::path& expected, Progress* progress = nullptr);
 
 }  // namespace tw

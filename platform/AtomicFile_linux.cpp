@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/AtomicFile.h"
+#include "platform/Progress.h"
 
 namespace tw {
 namespace {
@@ -94,7 +95,7 @@ int WriteFileAtomically(const fs::path& target, std::string_view content) {
     return Replace(target, [&](int fd) { return WriteAll(fd, content.data(), content.size()); });
 }
 
-int CopyFileAtomically(const fs::path& source, const fs::path& target) {
+int CopyFileAtomically(const fs::path& source, const fs::path& target, Progress* progress) {
     Fd in(open(source.c_str(), O_RDONLY | O_CLOEXEC));
     if (in.get() < 0) return errno;
     return Replace(target, [&](int fd) {
@@ -107,6 +108,7 @@ int CopyFileAtomically(const fs::path& source, const fs::path& target) {
                 if (errno != EXDEV && errno != ENOSYS && errno != EOPNOTSUPP && errno != EINVAL) return errno;
                 break;
             }
+            Advance(progress, static_cast<uint64_t>(n));
         }
         std::vector<char> buffer(kPiece);
         for (;;) {
@@ -114,11 +116,12 @@ int CopyFileAtomically(const fs::path& source, const fs::path& target) {
             if (n < 0) return errno;
             if (n == 0) return 0;
             if (int error = WriteAll(fd, buffer.data(), static_cast<size_t>(n))) return error;
+            Advance(progress, static_cast<uint64_t>(n));
         }
     });
 }
 
-int VerifyFile(const fs::path& written, const fs::path& expected) {
+int VerifyFile(const fs::path& written, const fs::path& expected, Progress* progress) {
     Fd a(open(written.c_str(), O_RDONLY | O_CLOEXEC));
     if (a.get() < 0) return errno;
     Fd b(open(expected.c_str(), O_RDONLY | O_CLOEXEC));
@@ -137,6 +140,7 @@ int VerifyFile(const fs::path& written, const fs::path& expected) {
         if (m < 0) return errno;
         if (n != m || std::memcmp(x.get(), y.get(), static_cast<size_t>(n)) != 0) return kContentDiffers;
         if (n == 0) return 0;
+        Advance(progress, static_cast<uint64_t>(n));
     }
 }
 

@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <cstring>
 #include <fstream>
+#include <utility>
 #include <vector>
 
 #include "platform/AtomicFile.h"
+#include "platform/Progress.h"
 
 namespace tw {
 namespace {
@@ -62,14 +64,29 @@ DWORD FlushToDevice(const fs::path& path) {
 
 }  // namespace
 
-int CopyFileAtomically(const fs::path& source, const fs::path& target) {
+namespace {
+
+DWORD CALLBACK CopyProgress(LARGE_INTEGER, LARGE_INTEGER copied, LARGE_INTEGER, LARGE_INTEGER, DWORD, DWORD, HANDLE,
+                            HANDLE, LPVOID data) {
+    auto* reported = static_cast<std::pair<Progress*, uint64_t>*>(data);
+    const auto now = static_cast<uint64_t>(copied.QuadPart);
+    Advance(reported->first, now - reported->second);
+    reported->second = now;
+    return PROGRESS_CONTINUE;
+}
+
+}  // namespace
+
+int CopyFileAtomically(const fs::path& source, const fs::path& target, Progress* progress) {
     fs::path temporary = TemporarySibling(target);
-    DWORD error = CopyFileW(source.c_str(), temporary.c_str(), FALSE) ? 0 : GetLastError();
+    std::pair<Progress*, uint64_t> reported{progress, 0};
+    DWORD error =
+        CopyFileExW(source.c_str(), temporary.c_str(), CopyProgress, &reported, nullptr, 0) ? 0 : GetLastError();
     if (error == 0) error = FlushToDevice(temporary);
     return Finish(temporary, target, error);
 }
 
-int VerifyFile(const fs::path& written, const fs::path& expected) {
+int VerifyFile(const fs::path& written, const fs::path& expected, Progress* progress) {
     std::ifstream a(written, std::ios::binary), b(expected, std::ios::binary);
     if (!a || !b) return static_cast<int>(ERROR_OPEN_FAILED);
     std::vector<char> x(1 << 20), y(1 << 20);
@@ -80,6 +97,7 @@ int VerifyFile(const fs::path& written, const fs::path& expected) {
         if (a.gcount() != b.gcount() || std::memcmp(x.data(), y.data(), static_cast<size_t>(a.gcount())) != 0)
             return kContentDiffers;
         if (a.gcount() == 0) return 0;
+        Advance(progress, static_cast<uint64_t>(a.gcount()));
     }
 }
 

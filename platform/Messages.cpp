@@ -1,43 +1,45 @@
 #include "platform/Messages.h"
 
-#include <cstdio>
-
 #include "platform/Strings.h"
 #include "platform/SystemError.h"
 
 namespace tw {
 namespace {
 
-Messages& Fallback() {
-    static StderrMessages fallback;
-    return fallback;
-}
-
-Messages* current = nullptr;
-
-void PrintLine(std::string_view text) {
-    std::fprintf(stderr, "%.*s: %.*s\n", static_cast<int>(texts::kTitle.size()), texts::kTitle.data(),
-                 static_cast<int>(text.size()), text.data());
-}
+// Holds no state: every caller may share it, on any thread.
+class Silent : public Messages {
+public:
+    void Show(int) override {}
+    void ShowText(std::string_view) override {}
+    bool AskOkCancel(int) override { return false; }
+    bool AskYesNo(int) override { return false; }
+    void ShowSystemError(int) override {}
+    void ShowProgress() override {}
+    void HideProgress() override {}
+};
 
 }  // namespace
 
-Messages& CurrentMessages() { return current ? *current : Fallback(); }
-
-ScopedMessages::ScopedMessages(Messages& sink) : previous_(current) { current = &sink; }
-ScopedMessages::~ScopedMessages() { current = previous_; }
-
-void StderrMessages::Show(int textId) { PrintLine(Text(textId)); }
-void StderrMessages::ShowText(std::string_view text) { PrintLine(text); }
-bool StderrMessages::AskOkCancel(int textId) {
-    PrintLine(Text(textId));
-    return false;
+Messages& SilentMessages() {
+    static Silent silent;
+    return silent;
 }
-bool StderrMessages::AskYesNo(int textId) {
-    PrintLine(Text(textId));
-    return false;
+
+void ShowNotices(const std::vector<Notice>& notices, Messages& messages) {
+    for (const Notice& notice : notices) {
+        switch (notice.kind) {
+            case Notice::Kind::Text:
+                messages.Show(notice.id);
+                break;
+            case Notice::Kind::PlainText:
+                messages.ShowText(notice.text);
+                break;
+            case Notice::Kind::SystemError:
+                messages.ShowSystemError(notice.id);
+                break;
+        }
+    }
 }
-void StderrMessages::ShowSystemError(int code) { PrintLine(SystemErrorText(code)); }
 
 void RecordingMessages::Show(int textId) { entries.push_back({Kind::Text, textId, std::string(Text(textId))}); }
 void RecordingMessages::ShowText(std::string_view text) { entries.push_back({Kind::PlainText, 0, std::string(text)}); }

@@ -1,7 +1,9 @@
 #pragma once
 // How the program talks to people. The model never opens a window: every message box goes
-// through the current `Messages` sink. The window, the terminal and the tests each install their
-// own; without one, messages go to standard error and every question is answered "no".
+// through a `Messages` sink that the caller hands in. The window, the terminal and the tests each
+// have their own. Work that runs off the window's thread reports into a `NoticeList` and hands it
+// back as a value; the window's thread then shows it. Questions are asked on the window's thread
+// only.
 
 #include <deque>
 #include <string>
@@ -28,32 +30,41 @@ public:
     virtual void HideProgress() = 0;
 };
 
-// The sink every layer reports to.
-Messages& CurrentMessages();
+// Says nothing and answers every question with Cancel or No: for reading files whose failures
+// nobody is waiting to hear about.
+Messages& SilentMessages();
 
-// Installs a sink for the lifetime of this object and restores the previous one afterwards.
-class ScopedMessages {
-public:
-    explicit ScopedMessages(Messages& sink);
-    ~ScopedMessages();
-    ScopedMessages(const ScopedMessages&) = delete;
-    ScopedMessages& operator=(const ScopedMessages&) = delete;
-
-private:
-    Messages* previous_;
+// One message to show: what the user is to read, kept until the window's thread shows it.
+struct Notice {
+    enum class Kind { Text, PlainText, SystemError };
+    Kind kind = Kind::Text;
+    int id = 0;        // text number or system error code; 0 for a plain text
+    std::string text;  // the plain text
+    bool operator==(const Notice&) const = default;
 };
 
-// Writes each message to standard error; answers every question with Cancel or No.
-class StderrMessages : public Messages {
+// Keeps what work running off the window's thread has to say, in order, for the window's thread
+// to show afterwards. Such work asks nothing: a question is answered with Cancel or No. The
+// progress window is the caller's business and is not recorded.
+class NoticeList : public Messages {
 public:
-    void Show(int textId) override;
-    void ShowText(std::string_view text) override;
-    bool AskOkCancel(int textId) override;
-    bool AskYesNo(int textId) override;
-    void ShowSystemError(int code) override;
+    void Show(int textId) override { notices_.push_back({Notice::Kind::Text, textId, {}}); }
+    void ShowText(std::string_view text) override { notices_.push_back({Notice::Kind::PlainText, 0, std::string(text)}); }
+    bool AskOkCancel(int) override { return false; }
+    bool AskYesNo(int) override { return false; }
+    void ShowSystemError(int code) override { notices_.push_back({Notice::Kind::SystemError, code, {}}); }
     void ShowProgress() override {}
     void HideProgress() override {}
+
+    const std::vector<Notice>& notices() const { return notices_; }
+    bool empty() const { return notices_.empty(); }
+
+private:
+    std::vector<Notice> notices_;
 };
+
+// Shows `notices` in order through `messages`.
+void ShowNotices(const std::vector<Notice>& notices, Messages& messages);
 
 // Remembers every message in order, for tests and for callers that want to decide later what to
 // show. Questions take their answers from `answers` in order, then `defaultAnswer`.

@@ -12,6 +12,8 @@
 
 namespace tw {
 
+class Messages;
+
 // A volume still in use is tried this many times, this far apart, before the eject is given up.
 inline constexpr int kEjectAttempts = 20;
 inline constexpr std::chrono::milliseconds kEjectRetryPause{500};
@@ -19,15 +21,23 @@ inline constexpr std::chrono::milliseconds kEjectRetryPause{500};
 // Waits between two attempts on a busy volume. Tests inject one that only counts.
 using PauseFunction = std::function<void(std::chrono::milliseconds)>;
 
+// What an eject came to.
+enum class EjectOutcome {
+    Released,  // the volume was released: the media can be taken out
+    InUse,     // still in use after every attempt; nothing was said
+    Failed,    // "Could not eject the Flashpod." was shown
+};
+
 class CVolumeEjector {
 public:
     virtual ~CVolumeEjector() = default;
     // Releases the volume whose root is `drivePath` and asks the device to eject it. Shows "Could
-    // not eject the Flashpod." when the volume cannot be found, opened or released, and stays
-    // silent when it is still in use after every attempt. The outcome is written to standard
-    // output as a diagnostic line. True when the volume was released and the media can be taken
-    // out, so that the caller never reports an eject that did not happen.
-    virtual bool EjectMedia(const std::string& drivePath) = 0;
+    // not eject the Flashpod." through `messages` when the volume cannot be found, opened or
+    // released, and stays silent when it is still in use after every attempt. The outcome is
+    // written to standard output as a diagnostic line. The caller never reports an eject that did
+    // not happen. May block for a long time (retries, the service's time-outs): run it off the
+    // window's thread.
+    virtual EjectOutcome EjectMedia(const std::string& drivePath, Messages& messages) = 0;
 };
 
 // The platform's ejector; without a `pause` it sleeps between attempts.

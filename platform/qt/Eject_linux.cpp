@@ -111,22 +111,19 @@ void SleepFor(std::chrono::milliseconds duration) { std::this_thread::sleep_for(
 UDisksEjector::UDisksEjector(QDBusConnection bus, PauseFunction pause)
     : bus_(std::move(bus)), pause_(pause ? std::move(pause) : SleepFor) {}
 
-bool UDisksEjector::EjectMedia(const std::string& drivePath) {
+EjectOutcome UDisksEjector::EjectMedia(const std::string& drivePath, Messages& messages) {
+    auto fail = [&] {
+        messages.Show(kTextCouldNotEject);
+        return EjectOutcome::Failed;
+    };
     const QByteArray mountPoint = MountPointOf(drivePath);
     std::optional<Volume> volume = FindVolume(bus_, mountPoint);
-    if (!volume) {
-        CurrentMessages().Show(kTextCouldNotEject);
-        return false;
-    }
+    if (!volume) return fail();
     if (!volume->removable && !volume->ejectable) {
         PrintDriveLine(texts::kEjectWrongDriveType, {});
-        CurrentMessages().Show(kTextCouldNotEject);
-        return false;
+        return fail();
     }
-    if (!Flush(mountPoint)) {
-        CurrentMessages().Show(kTextCouldNotEject);
-        return false;
-    }
+    if (!Flush(mountPoint)) return fail();
     Attempt unmounted = RetryWhileBusy(
         [&] {
             QDBusMessage reply = SendRequest(bus_, volume->block, kFilesystem, QStringLiteral("Unmount"));
@@ -134,9 +131,9 @@ bool UDisksEjector::EjectMedia(const std::string& drivePath) {
             return reply.errorName() == kBusy ? Attempt::Busy : Attempt::Failed;
         },
         pause_);
-    if (unmounted == Attempt::Failed) CurrentMessages().Show(kTextCouldNotEject);
+    if (unmounted == Attempt::Failed) return fail();
     // Still in use after every attempt: the media stays mounted, and nothing is said.
-    if (unmounted != Attempt::Done) return false;
+    if (unmounted == Attempt::Busy) return EjectOutcome::InUse;
 
     auto drive = [&](const char* request) {
         return Succeeds(SendRequest(bus_, volume->drive, kDrive, QLatin1String(request)));
@@ -144,7 +141,7 @@ bool UDisksEjector::EjectMedia(const std::string& drivePath) {
     // A drive that cannot eject (USB sticks, card readers) is powered off instead.
     bool ejected = (volume->ejectable && drive("Eject")) || (volume->canPowerOff && drive("PowerOff"));
     PrintDriveLine(ejected ? texts::kEjectedSafely : texts::kSafelyRemovable, mountPoint.toStdString());
-    return true;
+    return EjectOutcome::Released;
 }
 
 std::unique_ptr<CVolumeEjector> MakeVolumeEjector(PauseFunction pause) {

@@ -25,17 +25,15 @@ class NtVolumeEjector : public CVolumeEjector {
 public:
     explicit NtVolumeEjector(PauseFunction pause) : pause_(pause ? std::move(pause) : SleepFor) {}
 
-    bool EjectMedia(const std::string& drivePath) override {
-        if (drivePath.empty()) {
-            CurrentMessages().Show(kTextCouldNotEject);
-            return false;
-        }
+    EjectOutcome EjectMedia(const std::string& drivePath, Messages& messages) override {
+        auto fail = [&] {
+            messages.Show(kTextCouldNotEject);
+            return EjectOutcome::Failed;
+        };
+        if (drivePath.empty()) return fail();
         const std::string letter(1, drivePath[0]);
         HANDLE volume = OpenVolume(letter);
-        if (volume == INVALID_HANDLE_VALUE) {
-            CurrentMessages().Show(kTextCouldNotEject);
-            return false;
-        }
+        if (volume == INVALID_HANDLE_VALUE) return fail();
         // A volume in use cannot be locked; it is tried again for a while, then left alone.
         bool locked = RetryWhileBusy([&] { return Control(volume, FSCTL_LOCK_VOLUME) ? Attempt::Done : Attempt::Busy; },
                                      pause_) == Attempt::Done;
@@ -48,15 +46,12 @@ public:
                       Control(volume, IOCTL_STORAGE_EJECT_MEDIA);
         }
         // Closing the volume also gives up the lock.
-        if (!CloseHandle(volume)) {
-            CurrentMessages().Show(kTextCouldNotEject);
-            return false;
-        }
+        if (!CloseHandle(volume)) return fail();
         if (ejected)
             PrintDriveLine(texts::kEjectedSafely, letter);
         else if (removable)
             PrintDriveLine(texts::kSafelyRemovable, letter);
-        return removable;
+        return removable ? EjectOutcome::Released : EjectOutcome::InUse;
     }
 
 private:

@@ -78,6 +78,25 @@ int ReadSetting(std::string_view key, std::string_view valueName, std::string& v
     return Lookup(*Open(QSettings::SystemScope, *parts), name, value);
 }
 
+namespace {
+
+class QtSettingsStore : public SettingsStore {
+public:
+    int Read(std::string_view valueName, std::string& value) const override {
+        return ReadSetting(kSettingsKey, valueName, value);
+    }
+    int Write(std::string_view valueName, std::string_view value) override {
+        return WriteSetting(kSettingsKey, valueName, value);
+    }
+};
+
+}  // namespace
+
+SettingsStore& ProgramSettings() {
+    static QtSettingsStore store;
+    return store;
+}
+
 int WriteSetting(std::string_view key, std::string_view valueName, std::string_view value) {
     auto parts = SplitKey(key);
     if (!parts) return kBadKey;

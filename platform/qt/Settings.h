@@ -24,4 +24,17 @@ int ReadSetting(std::string_view key, std::string_view valueName, std::string& v
 // 0 on success, else a system error code.
 int WriteSetting(std::string_view key, std::string_view valueName, std::string_view value);
 
+// The program's values under kSettingsKey, as the model reads and writes them. Tests put a store of
+// their own in its place.
+class SettingsStore {
+public:
+    virtual ~SettingsStore() = default;
+    // As ReadSetting and WriteSetting under kSettingsKey.
+    virtual int Read(std::string_view valueName, std::string& value) const = 0;
+    virtual int Write(std::string_view valueName, std::string_view value) = 0;
+};
+
+// The store of the user (with the machine-wide fallback); it holds no state of its own.
+SettingsStore& ProgramSettings();
+
 }  // namespace tw

@@ -15,7 +15,7 @@ public:
     // `bus` is the bus UDisks2 is reached on: the system bus in the program, a private bus in tests.
     // Without a `pause` it sleeps between attempts.
     UDisksEjector(QDBusConnection bus, PauseFunction pause);
-    bool EjectMedia(const std::string& drivePath) override;
+    EjectOutcome EjectMedia(const std::string& drivePath, Messages& messages) override;
 
 private:
     QDBusConnection bus_;

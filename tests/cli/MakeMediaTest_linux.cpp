@@ -15,6 +15,7 @@
 #include "platform/Messages.h"
 #include "platform/ProgramData.h"
 #include "support/MediaFixture.h"
+#include "support/ModelHarness.h"
 #include "support/TempDir.h"
 
 namespace tw::cli {
@@ -27,8 +28,11 @@ using test::WriteFile;
 class MakeMedia : public ::testing::Test {
 protected:
     MakeMedia() : mount(dir / "media") {
-        // The capacity files the build put beside the programs.
-        LoadCapacityTable(ExecutableFolder(), model.capacity);
+        // The capacity files the build put beside the programs, and the real volume of the tmpfs.
+        CapacityTable capacity;
+        LoadCapacityTable(ExecutableFolder(), capacity);
+        model.Configure(3, 3, capacity);
+        harness.realVolume = true;
     }
 
     fs::path media() const { return dir / "media"; }
@@ -44,9 +48,9 @@ protected:
 
     TempDir dir;
     TmpfsMount mount;
-    CMediaModel model;
-    RecordingMessages messages;
-    ScopedMessages scope{messages};
+    test::ModelHarness harness;
+    CMediaModel& model = harness.model;
+    RecordingMessages& messages = harness.messages;
 };
 
 TEST_F(MakeMedia, TheDemoMediaOpensWithItsVariableFilesAndArchives) {
@@ -55,23 +59,23 @@ TEST_F(MakeMedia, TheDemoMediaOpensWithItsVariableFilesAndArchives) {
 
     ASSERT_EQ(model.OpenDrive(media()), 0);
     EXPECT_TRUE(messages.entries.empty());
-    EXPECT_EQ(model.soulVersion, 2);
-    EXPECT_EQ(model.customVersion, 2);
-    EXPECT_EQ(model.customVersionExtra, 0);
-    EXPECT_EQ(model.regionCode, 3);
-    EXPECT_EQ(model.label, "KAVO SOUL 2");
-    EXPECT_FALSE(model.inheActive);
+    EXPECT_EQ(model.soulVersion(), 2);
+    EXPECT_EQ(model.customVersion(), 2);
+    EXPECT_EQ(model.customVersionExtra(), 0);
+    EXPECT_EQ(model.regionCode(), 3);
+    EXPECT_EQ(model.label(), "KAVO SOUL 2");
+    EXPECT_FALSE(model.inheActive());
     // The built-in feature demonstration takes the units the capacity file gives it.
-    ASSERT_EQ(model.savedList.entries.size(), 1u);
-    const MediaEntry& demonstration = model.savedList.entries[0];
+    ASSERT_EQ(model.savedList().entries.size(), 1u);
+    const MediaEntry& demonstration = model.savedList().entries[0];
     EXPECT_EQ(demonstration.typeName, "PLAYMODE1");
     EXPECT_EQ(demonstration.nameOther, "Feature demonstration");
-    EXPECT_EQ(demonstration.customUnits, model.capacity.depUnits);
-    EXPECT_EQ(model.savedList.headerText, "DEMO");
-    EXPECT_EQ(model.freeCustomUnits, model.capacity.MaxCustomUnits(2) - model.capacity.depUnits);
-    EXPECT_EQ(model.freeFpUnits, model.capacity.MaxFpUnits(2));
-    EXPECT_GT(model.freeCustomUnits, 0);
-    EXPECT_GT(model.freeFpUnits, 0);
+    EXPECT_EQ(demonstration.customUnits, model.capacity().depUnits);
+    EXPECT_EQ(model.savedList().headerText, "DEMO");
+    EXPECT_EQ(model.freeCustomUnits(), model.capacity().MaxCustomUnits(2) - model.capacity().depUnits);
+    EXPECT_EQ(model.freeFpUnits(), model.capacity().MaxFpUnits(2));
+    EXPECT_GT(model.freeCustomUnits(), 0);
+    EXPECT_GT(model.freeFpUnits(), 0);
 
     // The variable files pass their checks.
     struct Variables {
@@ -111,12 +115,12 @@ TEST_F(MakeMedia, TheOptionsGoIntoTheVersionFiles) {
     ASSERT_EQ(RunMakeMedia({"--soul-version", "1", mediaArgument(), "--custom-version", "1", "--region", "2"}),
               kExitDone);
     ASSERT_EQ(model.OpenDrive(media()), 0);
-    EXPECT_EQ(model.soulVersion, 1);
-    EXPECT_EQ(model.customVersion, 1);
-    EXPECT_EQ(model.regionCode, 2);
-    EXPECT_EQ(model.label, "KAVO SOUL");
+    EXPECT_EQ(model.soulVersion(), 1);
+    EXPECT_EQ(model.customVersion(), 1);
+    EXPECT_EQ(model.regionCode(), 2);
+    EXPECT_EQ(model.label(), "KAVO SOUL");
     // CUSTOM version 1 has no FP Units.
-    EXPECT_EQ(model.freeUnitsText, std::to_string(model.capacity.MaxCustomUnits(1) - model.capacity.depUnits) + "/---");
+    EXPECT_EQ(model.freeUnitsText(), std::to_string(model.capacity().MaxCustomUnits(1) - model.capacity().depUnits) + "/---");
 }
 
 TEST_F(MakeMedia, RefusesAFolderThatHoldsSomethingAndWrongWords) {

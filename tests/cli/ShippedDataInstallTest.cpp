@@ -63,6 +63,7 @@ protected:
     void Write(const std::vector<Install>& installs, const std::string& slotType) {
         fs::path work = dir / ("work" + std::to_string(++writes));
         CustomDataPackage engine;
+        engine.ReportTo(messages);
         engine.PrepareWorkFolders(work);
         engine.mediaRoot = media();
         for (const Install& install : installs) {
@@ -87,7 +88,6 @@ protected:
     TempDir dir;
     int writes = 0;
     RecordingMessages messages;
-    ScopedMessages scope{messages};
 };
 
 TEST_F(ShippedDataInstall, RemovingAWrittenSampleGivesBackTheDemoMedia) {

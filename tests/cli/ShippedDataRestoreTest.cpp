@@ -107,6 +107,7 @@ protected:
     // what its members do.
     Effects EffectsOf(const fs::path& package, int gameMode) {
         CustomDataPackage extracted;
+        extracted.ReportTo(messages);
         extracted.workRoot = dir / ("work" + std::to_string(++works));
         fs::create_directories(extracted.workRoot);
         std::string slot = gameMode == 0 ? "" : "PLAYMODE" + std::to_string(gameMode);
@@ -184,7 +185,6 @@ protected:
     Archives stock;
     Variables stockVariables;
     RecordingMessages messages;
-    ScopedMessages scope{messages};
 };
 
 TEST_F(ShippedDataRestore, EveryMarkerBringsBackOnlyTheStockState) {

@@ -51,9 +51,15 @@ protected:
     static std::vector<PackageMember> Members(std::initializer_list<PackageMember> list) { return list; }
 
     TempDir dir;
-    CustomDataPackage package;
     RecordingMessages messages;
-    ScopedMessages scope{messages};
+    CustomDataPackage package = Reporting(messages);
+
+private:
+    static CustomDataPackage Reporting(Messages& messages) {
+        CustomDataPackage reporting;
+        reporting.ReportTo(messages);
+        return reporting;
+    }
 };
 
 TEST_F(Extract, WritesEveryMemberBelowCusAndListsThemInOrder) {
@@ -297,7 +303,7 @@ TEST_F(Extract, DataThatFillsTheFileExactlyOrIsFollowedByMoreBytesIsAccepted) {
     EXPECT_TRUE(messages.entries.empty());
 }
 
-TEST_F(Extract, PackageThatCannotBeReadFailsQuietlyAndListsNothing) {
+TEST_F(Extract, PackageThatCannotBeReadIsInvalidAndListsNothing) {
     const std::string good = PackageBuilder().Member(1, "A.DAT", "a").Bytes();
     struct Case {
         const char* what;
@@ -314,12 +320,13 @@ TEST_F(Extract, PackageThatCannotBeReadFailsQuietlyAndListsNothing) {
     for (const auto& c : cases) {
         ASSERT_EQ(package.Extract(earlier, "", 1, 0), 0);
         ASSERT_EQ(package.members().size(), 1u);
+        messages.entries.clear();
         EXPECT_EQ(package.Extract(c.make(), "", 1, 0), -10) << c.what;
+        EXPECT_EQ(messages.Ids(), std::vector<int>{kTextInvalidCustomData}) << c.what;
         // Nothing of the earlier package is left to be carried out again.
         EXPECT_TRUE(package.members().empty()) << c.what;
         EXPECT_TRUE(package.directory().empty()) << c.what;
     }
-    EXPECT_TRUE(messages.entries.empty());
 }
 
 TEST_F(Extract, WithoutWorkRootNothingIsWritten) {

@@ -144,15 +144,5 @@ TEST(DeleteTree, LinksAreRemovedNotFollowed) {
     EXPECT_TRUE(fs::exists(dir / "outside/keep.dat"));
 }
 
-TEST(DeleteTree, ReportsProgressForEachEntry) {
-    TempDir dir;
-    for (const char* name : {"work/1", "work/2", "work/sub/3"}) WriteFile(dir / name, "");
-    int steps = 0;
-    ScopedProgress progress([&](std::string_view) { ++steps; });
-    CaptureStdout out;
-    EXPECT_EQ(DeleteTree(dir / "work"), 1);
-    EXPECT_EQ(steps, 4);
-}
-
 }  // namespace
 }  // namespace tw

@@ -85,6 +85,7 @@ TEST_F(InstallArchives, DynaudioStagedPlainWithItsDirectoryOnlyTwin) {
         SCOPED_TRACE(mediaGzip ? "media copy compressed" : "media copy plain");
         fs::remove_all(work());
         CustomDataPackage fresh;
+        fresh.ReportTo(messages);
         fresh.PrepareWorkFolders(work());
         fresh.mediaRoot = media();
         MediaArchive("DYNAUDIO.ODA", {M("d1", "D1"), M("d2", "D2")}, mediaGzip);
@@ -133,6 +134,7 @@ TEST_F(InstallArchives, HddynaudMergedDirectly) {
         fs::remove_all(media() / "ZEPH-Q/MW");
         fs::remove_all(work());
         CustomDataPackage fresh;
+        fresh.ReportTo(messages);
         fresh.PrepareWorkFolders(work());
         fresh.mediaRoot = media();
         MediaArchive("HDDYNAUD.ODA", {M("h1", "")});
@@ -181,6 +183,7 @@ TEST_F(InstallArchives, MediaArchiveThatDoesNotLoadIsNeverReplaced) {
         fs::remove_all(work());
         messages.entries.clear();
         CustomDataPackage fresh;
+        fresh.ReportTo(messages);
         fresh.PrepareWorkFolders(work());
         fresh.mediaRoot = media();
         WriteFile(ArchivePathBelow(media(), "AUDIO.ODA"), c.media);
@@ -250,18 +253,34 @@ TEST_F(InstallArchives, OtherArchiveMissingOnTheMedia) {
     EXPECT_EQ(messages.Ids(), std::vector<int>{kTextNecessaryFilesMissing});
 }
 
-TEST_F(InstallArchives, ProgressNamesEachMemberAndEachStagedArchive) {
-    MediaArchive("DYNAUDIO.ODA", {M("voice\\d1.wav", "D1")}, false);
-    ASSERT_EQ(Install(MergePackage(kDynaudioMember, {M("voice\\d2.wav", "N2")})), 0);
+// The engine counts what it extracts, inflates, writes and compresses, adding each piece of work to
+// the total as it learns of it; the phase comes out whole, and never runs ahead of its total.
+TEST_F(InstallArchives, ProgressCountsEveryPieceOfWorkAndComesOutWhole) {
+    progress.Begin(Phase::Merging, 0);
+    const std::string big(3 << 20, 'a');
+    MediaArchive("AUDIO.ODA", {M("m1", big)});
+    ASSERT_EQ(Install(MergePackage(kAudioMember, {M("m2", big)})), 0);
     ASSERT_EQ(engine.FinishArchives(), 0);
-    const std::vector<std::string> expected = {
-        // Extraction, the merged archive's members, the rebuilt directory's entries, the member.
-        kDynaudioMember, "voice\\d1.wav", "voice\\d2.wav", "voice\\d1.wav", "voice\\d2.wav", kDynaudioMember,
-    };
-    ASSERT_GE(steps.size(), expected.size() + 2);
-    EXPECT_EQ(std::vector<std::string>(steps.begin(), steps.begin() + 6), expected);
-    EXPECT_EQ(steps[steps.size() - 2], kDynaudioMember);
-    EXPECT_EQ(steps.back(), kHddynaudMember);
+    ASSERT_FALSE(reports.empty());
+    for (const auto& report : reports) {
+        EXPECT_EQ(report.phase, Phase::Merging);
+        EXPECT_LE(report.done, report.total);
+    }
+    const ProgressSnapshot last = progress.Snapshot();
+    EXPECT_EQ(last.done, last.total);
+    // The package member, the media's archive inflated, the merged one written and compressed.
+    EXPECT_GE(last.total, 4 * big.size());
+    // Reported as it goes, not only at the end of each file.
+    EXPECT_GT(reports.size(), 12u);
+}
+
+TEST_F(InstallArchives, CancelStopsBeforeTheNextMemberOrArchive) {
+    MediaArchive("AUDIO.ODA", {M("m1", "A1")});
+    progress.Cancel();
+    EXPECT_EQ(Install(MergePackage(kAudioMember, {M("m2", "B2")})), kPackageCancelled);
+    EXPECT_EQ(engine.FinishArchives(), kPackageCancelled);
+    EXPECT_TRUE(messages.entries.empty());
+    EXPECT_TRUE(SnapshotTree(staging()).empty());
 }
 
 TEST_F(InstallArchives, StagingFailureIsReported) {

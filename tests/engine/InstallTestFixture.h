@@ -63,12 +63,19 @@ protected:
     }
 
     TempDir dir;
-    CustomDataPackage engine;
     RecordingMessages messages;
-    ScopedMessages scope{messages};
-    std::vector<std::string> steps;
-    ScopedProgress progress{[this](std::string_view step) { steps.emplace_back(step); }};
+    // Every report of the engine, in order.
+    std::vector<ProgressSnapshot> reports;
+    Progress progress{[this](const ProgressSnapshot& state) { reports.push_back(state); }};
+    CustomDataPackage engine = ReportingEngine();
     int packages = 0;
+
+private:
+    CustomDataPackage ReportingEngine() {
+        CustomDataPackage reporting;
+        reporting.ReportTo(messages, &progress);
+        return reporting;
+    }
 };
 
 }  // namespace tw::test

@@ -39,6 +39,7 @@ TEST_F(InstallVariables, FvarStartsFromTheMediaValuesWhenTheMediaHoldsOne) {
         fs::remove(VarPathBelow(media(), "FVAR"));
         if (c.media) WriteFile(VarPathBelow(media(), "FVAR"), *c.media);
         CustomDataPackage fresh;
+        fresh.ReportTo(messages);
         fresh.PrepareWorkFolders(work());
         fresh.mediaRoot = media();
         ASSERT_EQ(fresh.Extract(WritePackage(package), "", 1, 0), 0);
@@ -83,6 +84,7 @@ TEST_F(InstallVariables, MediaFileThatFailsItsCheckIsNeverReplaced) {
         fs::remove_all(work());
         messages.entries.clear();
         CustomDataPackage fresh;
+        fresh.ReportTo(messages);
         fresh.PrepareWorkFolders(work());
         fresh.mediaRoot = media();
         std::string damaged = ScrambledVarImage(name, VarValues(std::string_view(name) == "GVAR" ? 128 : 32, 3));

@@ -129,16 +129,16 @@ TEST(OdaArchiveWrite, DirectoryOnlyFormKeepsNamesAndInfoWithoutData) {
     EXPECT_EQ(archive.MemberSize(0), 4u);
 }
 
-TEST(OdaArchiveWrite, ReportsProgressOncePerMember) {
+TEST(OdaArchiveWrite, ReportsTheDataOfEachMember) {
     TempDir dir;
     OdaArchive archive = Loaded(dir / "IN.ODA", MakeOdaArchive(test::SampleMembers(100000, 13)));
-    int steps = 0;
-    {
-        ScopedProgress progress([&](std::string_view) { ++steps; });
-        ASSERT_EQ(archive.Write(dir / "OUT.ODA"), 0);
-        ASSERT_EQ(archive.WriteDirectoryOnly(dir / "DIR.ODA"), 0);
-    }
-    EXPECT_EQ(steps, static_cast<int>(2 * archive.MemberCount()));
+    int reports = 0;
+    Progress progress([&](const ProgressSnapshot&) { ++reports; });
+    ASSERT_EQ(archive.Write(dir / "OUT.ODA", &progress), 0);
+    uint64_t data = 0;
+    for (std::size_t i = 0; i < archive.MemberCount(); ++i) data += archive.MemberSize(i);
+    EXPECT_EQ(progress.Snapshot(), (ProgressSnapshot{Phase::Preparing, data, data}));
+    EXPECT_EQ(reports, static_cast<int>(1 + archive.MemberCount()));
 }
 
 TEST(OdaArchiveWrite, AFileThatCannotBeCreatedIsMinus10) {

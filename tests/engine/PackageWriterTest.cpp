@@ -75,7 +75,7 @@ TEST(PackageWriter, WritesTheBytesOfTheReadersLayout) {
     EXPECT_EQ(package.MemberCount(), 4);
 
     RecordingMessages messages;
-    ScopedMessages scope(messages);
+    package.ReportTo(messages);
     package.workRoot = dir / "work";
     fs::create_directories(package.workRoot);
     ASSERT_EQ(package.Extract(path, "", 1, 0), 0);

@@ -40,8 +40,6 @@ protected:
     }
 
     TempDir dir;
-    RecordingMessages messages;
-    ScopedMessages scoped{messages};
 };
 
 struct Form {
@@ -86,7 +84,6 @@ TEST_F(VarFileTest, FilesOfTheThreeFormsReadAndWriteBackByteForByte) {
         ASSERT_EQ(file.Save(form.tag, form.scrambled), 0);
         EXPECT_EQ(ReadFile(path), image);
     }
-    EXPECT_TRUE(messages.entries.empty());
 }
 
 TEST_F(VarFileTest, PlainLoadTakesAnyOfTheThreeTagsAndIgnoresExtraBytes) {
@@ -125,7 +122,6 @@ TEST_F(VarFileTest, PlainLoadRefusesAndKeepsTheObject) {
         // The path is kept, so that the merge writes its result there all the same.
         EXPECT_EQ(file.path(), c.path);
     }
-    EXPECT_TRUE(messages.entries.empty());
 }
 
 TEST_F(VarFileTest, ScrambledFileMissingLoadsAsZero) {
@@ -133,10 +129,9 @@ TEST_F(VarFileTest, ScrambledFileMissingLoadsAsZero) {
     EXPECT_EQ(file.LoadScrambled(dir / "GVAR"), 0);
     EXPECT_EQ(Values(file), std::vector<int32_t>(128, 0));
     EXPECT_EQ(file.path(), dir / "GVAR");
-    EXPECT_TRUE(messages.entries.empty());
 }
 
-TEST_F(VarFileTest, ScrambledFileFailingItsCheckShowsLoad2ErrorOnce) {
+TEST_F(VarFileTest, ScrambledFileFailingItsCheckIsToldApart) {
     std::string good = ScrambledVarImage("RVAR", VarValues(32, 100, 3));
     std::string badLast = good;
     badLast.back() = static_cast<char>(badLast.back() ^ 0x01);
@@ -145,15 +140,10 @@ TEST_F(VarFileTest, ScrambledFileFailingItsCheckShowsLoad2ErrorOnce) {
     for (const auto& [name, content] : {std::pair{"check byte", badLast}, {"variable byte", badMiddle},
                                         {"single non-zero byte", std::string("\x01", 1)}}) {
         SCOPED_TRACE(name);
-        RecordingMessages recorder;
-        ScopedMessages scope(recorder);
         VarFile file = Marked(32);
         std::vector<int32_t> before = Values(file);
-        EXPECT_EQ(file.LoadScrambled(Write("RVAR", content)), VarFile::kFailed);
+        EXPECT_EQ(file.LoadScrambled(Write("RVAR", content)), VarFile::kCheckFailed);
         EXPECT_EQ(Values(file), before);
-        ASSERT_EQ(recorder.entries.size(), 1u);
-        EXPECT_EQ(recorder.entries[0].kind, RecordingMessages::Kind::PlainText);
-        EXPECT_EQ(recorder.entries[0].text, texts::kLoad2Error);
     }
 }
 
@@ -163,7 +153,6 @@ TEST_F(VarFileTest, ScrambledFileThatCannotBeReadFailsSilently) {
     std::vector<int32_t> before = Values(file);
     EXPECT_EQ(file.LoadScrambled(dir / "GVAR"), VarFile::kFailed);
     EXPECT_EQ(Values(file), before);
-    EXPECT_TRUE(messages.entries.empty());
 }
 
 TEST_F(VarFileTest, ScrambledLoadIgnoresTheTagAndSeedsWithTheFileLength) {
@@ -191,7 +180,6 @@ TEST_F(VarFileTest, ScrambledLoadIgnoresTheTagAndSeedsWithTheFileLength) {
         EXPECT_EQ(file.LoadScrambled(Write("GVAR", c.content)), 0);
         EXPECT_EQ(Values(file), c.expected);
     }
-    EXPECT_TRUE(messages.entries.empty());
 }
 
 TEST_F(VarFileTest, ChangeListsOfAnyOfTheThreeTagsAreRead) {

@@ -27,8 +27,6 @@ protected:
     }
 
     TempDir dir;
-    RecordingMessages messages;
-    ScopedMessages scoped{messages};
 };
 
 TEST_F(VarMergeTest, PackagesOfOneWriteAccumulateInTheWorkingFile) {
@@ -61,18 +59,16 @@ TEST_F(VarMergeTest, MissingWorkingFilesStartFromZero) {
         EXPECT_EQ(MergeVarFile(c.form, working, list, c.gameMode), 0);
         EXPECT_EQ(ReadFile(working), c.expected);
     }
-    EXPECT_TRUE(messages.entries.empty());
 }
 
 TEST_F(VarMergeTest, RejectedInputs) {
     // A scrambled working file that fails its check keeps its bytes: merging it as zeros would
-    // lose every variable it holds. The failure is shown once and reported.
+    // lose every variable it holds; the caller is told the check failed.
     const std::string damaged(517, '\x01');
     fs::path gvar = Write("VAR/GVAR", damaged);
     fs::path list = Write("list.cfg", ChangeListImage("GCFG", {{0, 1, 3}}));
-    EXPECT_EQ(MergeVarFile(kGvarForm, gvar, list, 0), VarFile::kFailed);
+    EXPECT_EQ(MergeVarFile(kGvarForm, gvar, list, 0), VarFile::kCheckFailed);
     EXPECT_EQ(ReadFile(gvar), damaged);
-    EXPECT_EQ(messages.Texts(), std::vector<std::string>{"Load2 Error"});
 
     // A plain working file with a foreign tag is merged as all-zero variables.
     fs::path foreign = Write("VAR/FVAR", PlainVarImage("XVAR", VarValues(64, 9, 9)));

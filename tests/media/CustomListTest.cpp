@@ -127,7 +127,8 @@ TEST(CustomList, ReadAndWriteOnAMedia) {
     MediaEntryList list;
     ASSERT_TRUE(ReadCustomList(media.path(), list, kDepUnits));
     list.entries.push_back(Entry("ALARM", 2));
-    ASSERT_TRUE(WriteCustomList(media.path(), list));
+    RecordingMessages recorder;
+    ASSERT_TRUE(WriteCustomList(media.path(), list, recorder));
     EXPECT_EQ(ReadFile(media / "ZEPH-Q/APP/DATA/P/CUS.CFG"), FormatCustomList(list));
     EXPECT_FALSE(fs::exists(media / "ZEPH-Q/APP/DATA/P/CUS.CFG.tw-new"));
 
@@ -141,11 +142,10 @@ TEST(CustomList, ReadAndWriteOnAMedia) {
 TEST(CustomList, WriteFailureShowsTheSystemTextOnce) {
     TempDir media;  // no ZEPH-Q folder: the file cannot be created
     RecordingMessages recorder;
-    ScopedMessages scope(recorder);
-    EXPECT_FALSE(WriteCustomList(media.path(), MediaEntryList{}));
+    EXPECT_FALSE(WriteCustomList(media.path(), MediaEntryList{}, recorder));
     ASSERT_EQ(recorder.entries.size(), 1u);
     EXPECT_EQ(recorder.entries[0].kind, RecordingMessages::Kind::SystemError);
-    EXPECT_FALSE(WriteCustomList({}, MediaEntryList{}));
+    EXPECT_FALSE(WriteCustomList({}, MediaEntryList{}, recorder));
     EXPECT_EQ(recorder.entries.size(), 1u);
 }
 

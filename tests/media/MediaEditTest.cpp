@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <functional>
+
 #include "media/CustomList.h"
-#include "media/MediaModel.h"
+#include "media/EditSession.h"
 #include "media/MediaTypes.h"
 #include "platform/Messages.h"
 #include "platform/ProgramData.h"
@@ -27,7 +30,7 @@ protected:
         WriteCapacityFile(dir / "program", 1, 30, 9, 5);
         WriteCapacityFile(dir / "program", 2, 40, 12, 5);
         SetProgramDataFolder(dir / "program");
-        LoadCapacityTable(ProgramDataFolder(), model.capacity);
+        LoadCapacityTable(ProgramDataFolder(), capacity);
         for (int v : {1, 2}) {
             fs::path folder = dir / "program/COMMON" / ("DATA" + std::to_string(v));
             Marker("PLAYMODE1").WriteTo(folder / "DELGM.DAT");
@@ -74,25 +77,30 @@ protected:
         return row;
     }
 
-    void Open(std::string_view customList, uint16_t customVersion = 2) {
-        model.customVersion = customVersion;
-        model.regionCode = 3;
-        ParseCustomList(customList, model.savedList, model.capacity.depUnits);
-        model.workingList = model.savedList;
-        model.EnableMediaControls(true);
-        model.RefreshLists(true);
+    // The session as after opening a media with this CUS.CFG; `edit` changes the working list
+    // before the first display.
+    void Open(std::string_view customList, uint16_t customVersion = 2,
+              const std::function<void(MediaEntryList&)>& edit = {}) {
+        session.SetContext({&capacity, uiLanguage, customVersion, inheActive});
+        MediaEntryList saved;
+        ParseCustomList(customList, saved, capacity.depUnits);
+        MediaEntryList working = saved;
+        if (edit) edit(working);
+        session.Begin(saved, working, true);
     }
 
     std::vector<std::string> Types() const {
         std::vector<std::string> types;
-        for (const auto& e : model.workingList.entries) types.push_back(e.typeName + ":" + std::to_string(e.editState));
+        for (const auto& e : session.workingList().entries) types.push_back(e.typeName + ":" + std::to_string(e.editState));
         return types;
     }
 
     TempDir dir;
-    CMediaModel model;
+    CapacityTable capacity;
+    int uiLanguage = 3;
+    bool inheActive = false;
+    EditSession session;
     RecordingMessages messages;
-    ScopedMessages scope{messages};
 };
 
 constexpr const char* kHeader = "KAVOWARE\tH\tnull\tnull\tnull\tnull\n";
@@ -108,74 +116,77 @@ TEST_F(MediaEditTest, TypeTables) {
 }
 
 TEST_F(MediaEditTest, UnitsCountByStateAndVersion) {
-    Open(std::string(kHeader) + "DANCE\ta\tb\tc\td\t3\t1\t0\t0\nBOOT\ta\tb\tc\td\t2\t2\t0\t0\n");
-    EXPECT_EQ(model.freeUnitsText, "35/9");
-    model.workingList.entries[0].editState = DELETE_ITEM;  // no longer counts
-    model.workingList.entries[1].editState = HIDE_ADD_ITEM;  // counts though not shown
-    model.RecomputeUnits();
-    EXPECT_EQ(model.freeCustomUnits, 38);
-    EXPECT_EQ(model.freeFpUnits, 10);
+    const std::string list = std::string(kHeader) + "DANCE\ta\tb\tc\td\t3\t1\t0\t0\nBOOT\ta\tb\tc\td\t2\t2\t0\t0\n";
+    Open(list);
+    EXPECT_EQ(session.freeUnitsText(), "35/9");
+    Open(list, 2, [](MediaEntryList& working) {
+        working.entries[0].editState = DELETE_ITEM;    // no longer counts
+        working.entries[1].editState = HIDE_ADD_ITEM;  // counts though not shown
+    });
+    EXPECT_EQ(session.freeCustomUnits(), 38);
+    EXPECT_EQ(session.freeFpUnits(), 10);
 
     Open(std::string(kHeader) + "DANCE\ta\tb\tc\td\t3\t1\t0\t0\n", 1);
-    EXPECT_EQ(model.freeUnitsText, "27/---");
-    EXPECT_EQ(model.freeFpUnits, -1);  // version 1 has no FP Units at all
+    EXPECT_EQ(session.freeUnitsText(), "27/---");
+    EXPECT_EQ(session.freeFpUnits(), -1);  // version 1 has no FP Units at all
 }
 
 TEST_F(MediaEditTest, InheHoldsBackTheMarkersUnits) {
-    model.inheActive = true;
+    inheActive = true;
     Open(kHeader);
-    EXPECT_EQ(model.freeCustomUnits, 36);
-    EXPECT_EQ(model.freeFpUnits, 10);
+    EXPECT_EQ(session.freeCustomUnits(), 36);
+    EXPECT_EQ(session.freeFpUnits(), 10);
 }
 
 TEST_F(MediaEditTest, SpLevelFromShownSpEntriesOnly) {
-    Open(std::string(kHeader) + "SP\ta\tb\tc\td\t0\t0\t3\t0\nSP\ta\tb\tc\td\t0\t0\t9\t0\n");
-    EXPECT_EQ(model.maxSpLevel, 9);
-    model.workingList.entries[1].editState = HIDE_ADD_ITEM;
-    model.RecomputeUnits();
-    EXPECT_EQ(model.maxSpLevel, 3);
+    const std::string list = std::string(kHeader) + "SP\ta\tb\tc\td\t0\t0\t3\t0\nSP\ta\tb\tc\td\t0\t0\t9\t0\n";
+    Open(list);
+    EXPECT_EQ(session.maxSpLevel(), 9);
+    Open(list, 2, [](MediaEntryList& working) { working.entries[1].editState = HIDE_ADD_ITEM; });
+    EXPECT_EQ(session.maxSpLevel(), 3);
     Open(kHeader);
-    EXPECT_EQ(model.maxSpLevel, -1);
+    EXPECT_EQ(session.maxSpLevel(), -1);
 }
 
 TEST_F(MediaEditTest, AddEntryTakesTheHeaderAndTheGameSlot) {
     Open(std::string(kHeader) + "PLAYMODE3\ta\tb\tc\td\t1\t0\t0\t0\nDANCE\ta\tb\tc\td\t1\t0\t0\t0\n");
     fs::path game = Package("game.ADD", "PLAYMODE1", 5, 2, 0);
-    model.AddEntry(game, 3, ADD_ITEM);
+    session.AddEntry(game, 3, ADD_ITEM);
     EXPECT_EQ(Types(), (std::vector<std::string>{"PLAYMODE3:6", "DANCE:0", "PLAYMODE3:1"}));
-    const auto& added = model.workingList.entries.back();
+    const auto& added = session.workingList().entries.back();
     EXPECT_EQ(added.sourcePath, game);
     EXPECT_EQ(added.nameOther, "Name game.ADD");
     EXPECT_EQ(added.nameLang2, "N2:game.ADD");
     EXPECT_EQ(added.typeLabelOther, "Type PLAYMODE1");
     EXPECT_EQ((std::array{added.customUnits, added.fpUnits, added.rvarSkipFlag}), (std::array{5, 2, 1}));
-    EXPECT_TRUE(CMediaModel::IsGamePackage(game));
+    EXPECT_TRUE(IsGamePackage(game));
 
     // A file that cannot be read gives an empty entry.
-    model.AddEntry(dir / "missing.ADD", 1, ADD_ITEM);
-    const auto& empty = model.workingList.entries.back();
+    session.AddEntry(dir / "missing.ADD", 1, ADD_ITEM);
+    const auto& empty = session.workingList().entries.back();
     EXPECT_EQ(empty.typeName, "");
     EXPECT_EQ(empty.customUnits, 0);
-    EXPECT_FALSE(CMediaModel::IsGamePackage(dir / "missing.ADD"));
+    EXPECT_FALSE(IsGamePackage(dir / "missing.ADD"));
 }
 
 TEST_F(MediaEditTest, DisplayGroupsByLabelWithItemValuesAndColours) {
     Open(std::string(kHeader) +
-         "DANCE\tL2\tDance\tN2\tSamba\t1\t0\t0\t0\n"
-         "BOOT\tL2\tBoot\tN2\tHello\t1\t0\t0\t0\n"
-         "DANCE\tL2\tDance\tN2\tTango\t1\t0\t0\t0\n"
-         "DANCE\tL2\tdance\tN2\tWaltz\t1\t0\t0\t0\n"
-         "PLAYMODE2\tL2\tGame\tN2\tOld\t1\t0\t0\t0\n"
-         "PLAYMODE2\tL2\tGame\tN2\tNew\t1\t0\t0\t0\n"
-         "PLAYMODE2\tL2\tGame\tN2\tKept\t1\t0\t0\t0\n"
-         "PLAYMODE9\tL2\tGame\tN2\tNowhere\t1\t0\t0\t0\n");
-    model.workingList.entries[1].editState = HIDE_DELETE_ITEM;
-    model.workingList.entries[2].editState = ADD_ITEM;
-    model.workingList.entries[4].editState = DELETE_ITEM;
-    model.workingList.entries[5].editState = ADD_ITEM;
-    model.RefreshLists(true);
+             "DANCE\tL2\tDance\tN2\tSamba\t1\t0\t0\t0\n"
+             "BOOT\tL2\tBoot\tN2\tHello\t1\t0\t0\t0\n"
+             "DANCE\tL2\tDance\tN2\tTango\t1\t0\t0\t0\n"
+             "DANCE\tL2\tdance\tN2\tWaltz\t1\t0\t0\t0\n"
+             "PLAYMODE2\tL2\tGame\tN2\tOld\t1\t0\t0\t0\n"
+             "PLAYMODE2\tL2\tGame\tN2\tNew\t1\t0\t0\t0\n"
+             "PLAYMODE2\tL2\tGame\tN2\tKept\t1\t0\t0\t0\n"
+             "PLAYMODE9\tL2\tGame\tN2\tNowhere\t1\t0\t0\t0\n",
+         2, [](MediaEntryList& working) {
+             working.entries[1].editState = HIDE_DELETE_ITEM;
+             working.entries[2].editState = ADD_ITEM;
+             working.entries[4].editState = DELETE_ITEM;
+             working.entries[5].editState = ADD_ITEM;
+         });
 
-    const auto& tree = model.display.tree;
+    const auto& tree = session.display().tree;
     ASSERT_EQ(tree.size(), 2u);  // "Dance" and "dance"; the hidden BOOT entry shows nowhere
     EXPECT_EQ(tree[0].text, "Dance");
     EXPECT_EQ(tree[0].value, 0);
@@ -186,19 +197,19 @@ TEST_F(MediaEditTest, DisplayGroupsByLabelWithItemValuesAndColours) {
     EXPECT_EQ(tree[1].text, "dance");
     EXPECT_EQ(tree[1].value, 3);
 
-    const auto& game2 = model.display.games[1];
+    const auto& game2 = session.display().games[1];
     ASSERT_EQ(game2.items.size(), 3u);
     EXPECT_EQ(game2.items[0].text, "Kept");  // inserted last, on top
     EXPECT_EQ(game2.items[0].value, 6);
     EXPECT_EQ(game2.items[2].text, "Old");
     EXPECT_EQ(game2.textColor, kBlack);  // the colour of the entry inserted last
     for (int list : {0, 2}) {
-        ASSERT_EQ(model.display.games[list].items.size(), 1u);
-        EXPECT_EQ(model.display.games[list].items[0].text, "Unused");
-        EXPECT_EQ(model.display.games[list].items[0].value, kPlaceholderValue);
-        EXPECT_EQ(model.display.games[list].textColor, kBlue);
+        ASSERT_EQ(session.display().games[list].items.size(), 1u);
+        EXPECT_EQ(session.display().games[list].items[0].text, "Unused");
+        EXPECT_EQ(session.display().games[list].items[0].value, kPlaceholderValue);
+        EXPECT_EQ(session.display().games[list].textColor, kBlue);
     }
-    EXPECT_EQ(model.workingList.entries[7].displayIndex, 7);
+    EXPECT_EQ(session.workingList().entries[7].displayIndex, 7);
 
     EXPECT_EQ(TreeItemColor(ADD_ITEM * 65536 + 2, false), kRed);
     EXPECT_EQ(TreeItemColor(DELETE_ITEM * 65536, false), kLightGrey);
@@ -207,164 +218,162 @@ TEST_F(MediaEditTest, DisplayGroupsByLabelWithItemValuesAndColours) {
     EXPECT_EQ(TreeItemColor(3, true), kSelectedGrey);
 }
 
-TEST_F(MediaEditTest, LabelsFollowTheInterfaceLanguage) {
-    model.uiLanguage = 2;
-    Open(std::string(kHeader) + "DANCE\tJLabel\tDance\tJName\tSamba\t1\t0\t0\t0\n");
-    EXPECT_EQ(model.display.tree[0].text, "JLabel");
-    EXPECT_EQ(model.display.tree[0].children[0].text, "JName");
+// What is shown is decoded for the interface language; the stored bytes travel beside it.
+TEST_F(MediaEditTest, TextsFollowTheInterfaceLanguageDecoded) {
+    const std::string dance = "\x83\x5f\x83\x93\x83\x58";  // "ダンス" in Shift_JIS
+    const std::string list = std::string(kHeader) + "DANCE\t" + dance + "\tD\xE4nce\tJName\tSamba\t1\t0\t0\t0\n";
+    uiLanguage = 2;
+    Open(list);
+    EXPECT_EQ(session.display().tree[0].text, "\xE3\x83\x80\xE3\x83\xB3\xE3\x82\xB9");
+    EXPECT_EQ(session.display().tree[0].bytes, dance);
+    EXPECT_EQ(session.display().tree[0].children[0].text, "JName");
+    uiLanguage = 3;
+    Open(list);
+    EXPECT_EQ(session.display().tree[0].text, "D\xC3\xA4nce");  // Windows-1252
+    EXPECT_EQ(session.display().tree[0].bytes, "D\xE4nce");
 }
 
 TEST_F(MediaEditTest, EmptyListShowsPlaceholdersOnlyWhenAsked) {
     Open(kHeader);
-    ASSERT_EQ(model.display.tree.size(), 1u);
-    EXPECT_EQ(model.display.tree[0].text, Text(kTextNotCustomized));
-    EXPECT_EQ(model.display.tree[0].value, kPlaceholderValue);
+    ASSERT_EQ(session.display().tree.size(), 1u);
+    EXPECT_EQ(session.display().tree[0].text, Text(kTextNotCustomized));
+    EXPECT_EQ(session.display().tree[0].value, kPlaceholderValue);
 
-    model.ResetMediaSide();
-    EXPECT_TRUE(model.display.tree.empty());
-    for (const auto& list : model.display.games) EXPECT_TRUE(list.items.empty());
-    EXPECT_FALSE(model.mediaControlsEnabled);
-    EXPECT_FALSE(model.editCommandsEnabled);
-    EXPECT_EQ(model.freeUnitsText, "");
+    session.Clear();
+    EXPECT_TRUE(session.display().tree.empty());
+    for (const auto& list : session.display().games) EXPECT_TRUE(list.items.empty());
+    // No media: zero units in the form of the version.
+    EXPECT_EQ(session.freeUnitsText(), "0/0");
+    Open(kHeader, 1);
+    session.Clear();
+    EXPECT_EQ(session.freeUnitsText(), "0/---");
 }
 
 TEST_F(MediaEditTest, AssignmentChecksUnitsExactly) {
     Open(std::string(kHeader) + "DANCE\ta\tb\tc\td\t30\t10\t0\t0\n");
     fs::path boot = Package("boot.ADD", "BOOT", 10, 2);
     PackageEntry exact = Row(boot, 10, 2, 13);
-    EXPECT_FALSE(model.CannotFit(exact));
-    EXPECT_TRUE(model.CannotFit(Row(boot, 11, 0, 13)));
-    EXPECT_TRUE(model.CannotFit(Row(boot, 1, 3, 13)));
+    EXPECT_FALSE(session.CannotFit(exact));
+    EXPECT_TRUE(session.CannotFit(Row(boot, 11, 0, 13)));
+    EXPECT_TRUE(session.CannotFit(Row(boot, 1, 3, 13)));
     // A package of CUSTOM version 1 is greyed only for lack of Custom Units.
-    EXPECT_FALSE(model.CannotFit(Row(boot, 1, 3, 13, 0, 1)));
+    EXPECT_FALSE(session.CannotFit(Row(boot, 1, 3, 13, 0, 1)));
 
-    EXPECT_FALSE(model.AssignSelectedPackage(&exact, 0, nullptr) == false);
+    EXPECT_TRUE(session.Assign(exact, 0, messages));
     EXPECT_TRUE(messages.entries.empty());
-    EXPECT_TRUE(model.editCommandsEnabled);
-    EXPECT_EQ(model.freeUnitsText, "0/0");
+    EXPECT_EQ(session.freeUnitsText(), "0/0");
 
     // The check itself still counts the FP Units of a version-1 package.
-    model.Undo();
-    PackageEntry fpHeavy = Row(boot, 1, 3, 13, 0, 1);
-    EXPECT_FALSE(model.AssignSelectedPackage(&fpHeavy, 0, nullptr));
+    session.Undo();
+    EXPECT_FALSE(session.Assign(Row(boot, 1, 3, 13, 0, 1), 0, messages));
     EXPECT_EQ(messages.Ids(), std::vector<int>{kTextInsufficientFpUnits});
-    PackageEntry tooBig = Row(boot, 11, 0, 13);
     messages.entries.clear();
-    EXPECT_FALSE(model.AssignSelectedPackage(&tooBig, 0, nullptr));  // greyed: silent
-    EXPECT_TRUE(messages.entries.empty());
+    EXPECT_FALSE(session.Assign(Row(boot, 11, 0, 13), 0, messages));
+    EXPECT_EQ(messages.Ids(), std::vector<int>{kTextInsufficientCustomUnits});
+    EXPECT_EQ(session.workingList(), session.savedList());
 }
 
-TEST_F(MediaEditTest, UnitCheckMessagesWhenTheRowSaysItFits) {
-    model.inheActive = true;  // DELIN.DAT holds back 4 and 2
+TEST_F(MediaEditTest, UnitCheckCountsTheHeldBackUnits) {
+    inheActive = true;  // DELIN.DAT holds back 4 and 2
     Open(std::string(kHeader));
     fs::path boot = Package("boot.ADD", "BOOT", 37, 0);
-    // The row claims fewer units than the check counts with the held-back ones.
-    model.freeCustomUnits = 40;
-    PackageEntry row = Row(boot, 37, 0, 13);
-    EXPECT_FALSE(model.AssignSelectedPackage(&row, 0, nullptr));
+    EXPECT_FALSE(session.Assign(Row(boot, 37, 0, 13), 0, messages));
     EXPECT_EQ(messages.Ids(), std::vector<int>{kTextInsufficientCustomUnits});
+    EXPECT_TRUE(session.Assign(Row(boot, 36, 0, 13), 0, messages));
 }
 
 TEST_F(MediaEditTest, SpPackageBelowTheMediaLevelCannotFit) {
     Open(std::string(kHeader) + "SP\ta\tb\tc\td\t0\t0\t5\t0\n");
     fs::path sp = Package("sp.ADD", "SP", 0, 0, 4);
-    EXPECT_TRUE(model.CannotFit(Row(sp, 0, 0, 14, 4)));
-    EXPECT_FALSE(model.CannotFit(Row(sp, 0, 0, 14, 5)));
+    EXPECT_TRUE(session.CannotFit(Row(sp, 0, 0, 14, 4)));
+    EXPECT_FALSE(session.CannotFit(Row(sp, 0, 0, 14, 5)));
     Open(kHeader);
-    EXPECT_FALSE(model.CannotFit(Row(sp, 0, 0, 14, 0)));
-}
-
-TEST_F(MediaEditTest, GamePackageAsksForItsModeUnlessGiven) {
-    Open(kHeader);
-    fs::path game = Package("game.ADD", "PLAYMODE1", 1);
-    PackageEntry row = Row(game, 1, 0, 1);
-    int asked = 0;
-    EXPECT_FALSE(model.AssignSelectedPackage(&row, 0, [&] { ++asked; return 0; }));  // cancelled
-    EXPECT_EQ(asked, 1);
-    EXPECT_TRUE(model.AssignSelectedPackage(&row, 0, [&] { ++asked; return 2; }));
-    EXPECT_TRUE(model.AssignSelectedPackage(&row, 3, [&] { ++asked; return 1; }));
-    EXPECT_EQ(asked, 2);
-    EXPECT_EQ(Types(), (std::vector<std::string>{"PLAYMODE2:1", "PLAYMODE3:1"}));
-
-    model.mediaLoaded = false;
-    EXPECT_FALSE(model.AssignSelectedPackage(&row, 1, nullptr));
-    EXPECT_FALSE(model.AssignSelectedPackage(nullptr, 1, nullptr));
+    EXPECT_FALSE(session.CannotFit(Row(sp, 0, 0, 14, 0)));
 }
 
 TEST_F(MediaEditTest, ReassigningASlotShowsOnlyTheLatestAndUndoRestores) {
     Open(std::string(kHeader) + "PLAYMODE2\tL2\tGame\tN2\tFromMedia\t1\t0\t0\t0\n");
-    PackageEntry a = Row(Package("a.ADD", "PLAYMODE1", 1), 1, 0, 1);
-    PackageEntry b = Row(Package("b.ADD", "PLAYMODE1", 1), 1, 0, 1);
-    ASSERT_TRUE(model.AssignSelectedPackage(&a, 2, nullptr));
-    ASSERT_TRUE(model.AssignSelectedPackage(&b, 2, nullptr));
-    const auto& list = model.display.games[1];
+    ASSERT_TRUE(session.Assign(Row(Package("a.ADD", "PLAYMODE1", 1), 1, 0, 1), 2, messages));
+    ASSERT_TRUE(session.Assign(Row(Package("b.ADD", "PLAYMODE1", 1), 1, 0, 1), 2, messages));
+    const auto& list = session.display().games[1];
     ASSERT_EQ(list.items.size(), 1u);
     EXPECT_EQ(list.items[0].text, "Name b.ADD");
     EXPECT_EQ(list.textColor, kRed);
-    EXPECT_TRUE(model.editCommandsEnabled);
 
-    model.Undo();
-    ASSERT_EQ(model.display.games[1].items.size(), 1u);
-    EXPECT_EQ(model.display.games[1].items[0].text, "FromMedia");
-    EXPECT_FALSE(model.editCommandsEnabled);
-    EXPECT_EQ(model.workingList, model.savedList);
+    session.Undo();
+    ASSERT_EQ(session.display().games[1].items.size(), 1u);
+    EXPECT_EQ(session.display().games[1].items[0].text, "FromMedia");
+    EXPECT_EQ(session.workingList(), session.savedList());
 }
 
 TEST_F(MediaEditTest, RemovalQueuesTheMarkersItNeeds) {
     Open(std::string(kHeader) + "DANCE\tL2\tDance\tN2\tSamba\t3\t0\t0\t0\nBOOT\tL2\tBoot\tN2\tHi\t1\t0\t0\t0\n");
-    model.RemoveSelectedEntry(MediaSelection::Tree(model.display.tree[0].children[0].value));
+    EXPECT_TRUE(session.Remove(session.display().tree[0].children[0].value, messages));
     EXPECT_EQ(Types(), (std::vector<std::string>{"DANCE:6", "BOOT:0", "DANCE:7"}));
-    EXPECT_EQ(model.workingList.entries[2].sourcePath, ProgramDataFolder() / "COMMON/DATA2/DELDA.DAT");
-    EXPECT_TRUE(model.editCommandsEnabled);
-    EXPECT_EQ(model.freeCustomUnits, 39);
+    EXPECT_EQ(session.workingList().entries[2].sourcePath, ProgramDataFolder() / "COMMON/DATA2/DELDA.DAT");
+    EXPECT_EQ(session.freeCustomUnits(), 39);
 
     // A type-label item removes the first entry with that label.
-    model.RemoveSelectedEntry(MediaSelection::Tree(model.display.tree[0].value));
+    EXPECT_TRUE(session.Remove(session.display().tree[0].value, messages));
     EXPECT_EQ(Types(), (std::vector<std::string>{"DANCE:6", "BOOT:6", "DANCE:7", "BOOT:7"}));
 }
 
 TEST_F(MediaEditTest, RemovingTheLastGameOfVersionOneQueuesTheGameMarkers) {
     Open(std::string(kHeader) + "PLAYMODE1\tL2\tGame\tN2\tOne\t1\t0\t0\t0\n", 1);
-    model.RemoveSelectedEntry(MediaSelection::GameList(1));
+    EXPECT_TRUE(session.Remove(session.display().games[0].items.front().value, messages));
     EXPECT_EQ(Types(), (std::vector<std::string>{"PLAYMODE1:6", ":7", "PLAYMODE1:7"}));
-    EXPECT_EQ(model.workingList.entries[1].sourcePath, ProgramDataFolder() / "COMMON/DATA1/DELTD.DAT");
+    EXPECT_EQ(session.workingList().entries[1].sourcePath, ProgramDataFolder() / "COMMON/DATA1/DELTD.DAT");
 }
 
 TEST_F(MediaEditTest, InheQueuesItsMarkerWithEveryRemoval) {
-    model.inheActive = true;
+    inheActive = true;
     Open(std::string(kHeader) + "BOOT\tL2\tBoot\tN2\tHi\t1\t0\t0\t0\n");
-    model.RemoveSelectedEntry(MediaSelection::Tree(model.display.tree[0].children[0].value));
+    EXPECT_TRUE(session.Remove(session.display().tree[0].children[0].value, messages));
     EXPECT_EQ(Types(), (std::vector<std::string>{"BOOT:6", "INHE:7", "BOOT:7"}));
 }
 
 TEST_F(MediaEditTest, RemovalWithoutAMarkerFileStillHidesTheEntry) {
     Open(std::string(kHeader) + "ALARM\tL2\tAlarm\tN2\tRing\t1\t0\t0\t0\n");
-    model.RemoveSelectedEntry(MediaSelection::Tree(model.display.tree[0].children[0].value));
+    EXPECT_TRUE(session.Remove(session.display().tree[0].children[0].value, messages));
     EXPECT_EQ(Types(), (std::vector<std::string>{"ALARM:6"}));
     EXPECT_TRUE(messages.entries.empty());
 }
 
 TEST_F(MediaEditTest, WhatCannotBeRemoved) {
     Open(std::string(kHeader) + "SP\tL2\tSP\tN2\tLevel\t0\t0\t5\t0\n");
-    auto before = model.workingList;
-    model.RemoveSelectedEntry(MediaSelection::Tree(model.display.tree[0].children[0].value));  // SP
-    model.RemoveSelectedEntry(MediaSelection::GameList(2));                                        // "Unused"
-    model.RemoveSelectedEntry(MediaSelection::Drag(-1));                                          // nothing
-    model.RemoveSelectedEntry(MediaSelection::Drag(kPlaceholderValue));
-    EXPECT_EQ(model.workingList, before);
-    EXPECT_FALSE(model.editCommandsEnabled);
+    auto before = session.workingList();
+    EXPECT_FALSE(session.Remove(session.display().tree[0].children[0].value, messages));  // SP
+    EXPECT_FALSE(session.Remove(session.display().games[1].items.front().value, messages));  // "Unused"
+    EXPECT_FALSE(session.Remove(-1, messages));                                             // nothing
+    EXPECT_FALSE(session.Remove(kPlaceholderValue, messages));
+    EXPECT_EQ(session.workingList(), before);
 
     Open(std::string(kHeader));
-    model.RemoveSelectedEntry(MediaSelection::Tree(model.display.tree[0].value));  // "Not Customized"
-    EXPECT_TRUE(model.workingList.entries.empty());
+    EXPECT_FALSE(session.Remove(session.display().tree[0].value, messages));  // "Not Customized"
+    EXPECT_TRUE(session.workingList().entries.empty());
+    EXPECT_TRUE(messages.entries.empty());
 }
 
 TEST_F(MediaEditTest, RemovalOnAnUnknownVersionAsksForAnUpdate) {
     Open(std::string(kHeader) + "BOOT\tL2\tBoot\tN2\tHi\t1\t0\t0\t0\n", 5);
-    auto before = model.workingList;
-    model.RemoveSelectedEntry(MediaSelection::Tree(model.display.tree[0].children[0].value));
+    auto before = session.workingList();
+    EXPECT_FALSE(session.Remove(session.display().tree[0].children[0].value, messages));
     EXPECT_EQ(messages.Ids(), std::vector<int>{kTextMustUpdate});
-    EXPECT_EQ(model.workingList, before);
+    EXPECT_EQ(session.workingList(), before);
+}
+
+// After a write only entries in state 0 or 1 remain, all in state 0, with the saved header.
+TEST_F(MediaEditTest, CommittedKeepsWhatIsOnTheMediaOnceWritten) {
+    Open(std::string(kHeader) + "DANCE\ta\tb\tc\td\t1\t0\t0\t0\nBOOT\ta\tb\tc\td\t1\t0\t0\t0\n", 2,
+         [](MediaEntryList& working) { working.entries[1].editState = DELETE_ITEM; });
+    session.AddEntry(Package("alarm.ADD", "ALARM", 1), 0, ADD_ITEM);
+    session.AddEntry(Package("quiet.ADD", "GSOUND", 1), 0, HIDE_ADD_ITEM);
+    MediaEntryList committed = session.Committed();
+    EXPECT_EQ(committed.headerText, "H");
+    ASSERT_EQ(committed.entries.size(), 2u);
+    EXPECT_EQ(committed.entries[0].typeName, "DANCE");
+    EXPECT_EQ(committed.entries[1].typeName, "ALARM");
+    EXPECT_EQ(committed.entries[1].editState, DEFAULT_ITEM);
 }
 
 }  // namespace

@@ -1,19 +1,24 @@
-// The whole write on a real small file system.
+// The whole write: the checks, the job on its worker thread, the end on the owner's thread, the
+// eject. On plain folders; a real small file system (root only) where a test needs a full or
+// write-protected one.
 
 #include <gtest/gtest.h>
 
-#include <QSettings>
+#include <functional>
 #include <map>
+#include <memory>
 
 #include "engine/VarFile.h"
 #include "media/CustomList.h"
+#include "media/EditSession.h"
 #include "media/MediaModel.h"
+#include "media/WriteJob.h"
 #include "platform/Messages.h"
 #include "platform/ProgramData.h"
 #include "platform/Strings.h"
 #include "platform/qt/Eject.h"
-#include "platform/qt/Settings.h"
 #include "support/MediaFixture.h"
+#include "support/ModelHarness.h"
 #include "support/PackageBuilder.h"
 #include "support/TempDir.h"
 #include "support/VarFileBuilder.h"
@@ -31,40 +36,38 @@ using test::WriteCapacityFile;
 using test::WriteFile;
 using test::WriteMedia;
 
-class FakeEjector : public CVolumeEjector {
-public:
-    bool EjectMedia(const std::string& drivePath) override {
-        requests.push_back(drivePath);
-        return released;
-    }
-    std::vector<std::string> requests;
-    bool released = true;
-};
-
 class MediaWriteTest : public ::testing::Test {
 protected:
-    MediaWriteTest() : mount(dir / "media", "4m") {
-        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, QString::fromStdString((dir / "user").string()));
-        QSettings::setPath(QSettings::NativeFormat, QSettings::SystemScope,
-                           QString::fromStdString((dir / "system").string()));
+    MediaWriteTest() {
         WriteCapacityFile(dir / "program", 2, 40, 12, 5);
         SetProgramDataFolder(dir / "program");
         // Deletion markers: DANCE's removes the dance file, BOOT's the boot file.
         Marker("DANCE", "ZEPH-Q\\APP\\DATA\\P\\DANCE.DAT").WriteTo(dir / "program/COMMON/DATA2/DELDA.DAT");
         Marker("BOOT", "ZEPH-Q\\APP\\DATA\\P\\BOOT.DAT").WriteTo(dir / "program/COMMON/DATA2/DELBG.DAT");
-        LoadCapacityTable(ProgramDataFolder(), model.capacity);
-        model.programRegion = 3;
-        model.ejector = &ejector;
-        model.customDataFolder = dir / "packages";
-        if (!mount.mounted()) return;
+        CapacityTable capacity;
+        LoadCapacityTable(ProgramDataFolder(), capacity);
+        model.Configure(3, 3, capacity);
+        model.SetCustomDataFolder(dir / "packages");
+        fs::create_directories(dir / "tmp");
+        model.PrepareTempFolder(dir / "tmp");
+        PrepareMedia();
+    }
+    ~MediaWriteTest() override { SetProgramDataFolder({}); }
+
+    void PrepareMedia() {
         MediaContent content;
         content.customList += "DANCE\tL2\tDance\tN2\tOld dance\t3\t0\t0\t0\r\n";
         WriteMedia(media(), content);
         WriteFile(media() / "ZEPH-Q/APP/DATA/P/DANCE.DAT", "old dance");
-        fs::create_directories(dir / "tmp");
-        model.PrepareTempFolder(dir / "tmp");
     }
-    ~MediaWriteTest() override { SetProgramDataFolder({}); }
+
+    // A tmpfs of `size` in place of the plain media folder, with the same files (root only).
+    std::unique_ptr<TmpfsMount> MountMedia(const std::string& size) {
+        auto mount = std::make_unique<TmpfsMount>(media(), size);
+        if (mount->mounted()) PrepareMedia();
+        harness.realVolume = true;
+        return mount;
+    }
 
     static PackageBuilder Marker(std::string_view type, std::string_view deletes) {
         PackageBuilder marker;
@@ -106,22 +109,34 @@ protected:
 
     fs::path media() const { return dir / "media"; }
 
+    // The write job alone, on the edits `edit` makes to a session opened on the media (it gets the
+    // session and a copy of its working list).
+    WriteOutcome RunJob(const std::function<void(EditSession&, MediaEntryList&)>& edit) {
+        EditSession session;
+        session.SetContext({&model.capacity(), 3, 2, false});
+        MediaEntryList saved;
+        ReadCustomList(media(), saved, 0);
+        session.Begin(saved, saved, true);
+        MediaEntryList working = session.workingList();
+        edit(session, working);
+        fs::create_directories(dir / "job");
+        Progress progress;
+        return RunWriteJob({media(), dir / "job", session.workingList(), session.Committed(), 2}, progress);
+    }
+
     TempDir dir;
-    TmpfsMount mount;
-    CMediaModel model;
-    FakeEjector ejector;
-    RecordingMessages messages;
-    ScopedMessages scope{messages};
+    test::ModelHarness harness;
+    CMediaModel& model = harness.model;
+    RecordingMessages& messages = harness.messages;
 };
 
 TEST_F(MediaWriteTest, WritesMarkersAndPackagesThenReReadsTheMedia) {
-    TW_REQUIRE_TMPFS(mount);
     Open();
     ASSERT_TRUE(Assign(Package("Samba", "DANCE", "ZEPH-Q\\APP\\DATA\\P\\DANCE.DAT")));
     ASSERT_TRUE(Assign(Package("Hello", "BOOT", "ZEPH-Q\\APP\\DATA\\P\\BOOT.DAT")));
     messages.answers = {true, false};  // OK to write, No to eject
 
-    EXPECT_EQ(model.WriteToMedia(), 0);
+    EXPECT_EQ(harness.Write(), 0);
     EXPECT_EQ(messages.Ids(), (std::vector<int>{kTextConfirmWrite, kTextAskEject}));
     EXPECT_FALSE(messages.ProgressShown());
     // The DANCE marker deleted the old dance file, then the package brought the new one.
@@ -132,36 +147,30 @@ TEST_F(MediaWriteTest, WritesMarkersAndPackagesThenReReadsTheMedia) {
               "DANCE\tL2\tDANCE\tN2\tSamba\t1\t0\t0\t0\r\n"
               "BOOT\tL2\tBOOT\tN2\tHello\t1\t0\t0\t0\r\n");
     // Re-read: both lists hold what is on the media, nothing is pending.
-    ASSERT_EQ(model.workingList.entries.size(), 2u);
-    EXPECT_EQ(model.workingList.entries[1].nameOther, "Hello");
-    EXPECT_EQ(model.savedList.entries[1].nameOther, "Hello");
-    EXPECT_EQ(model.workingList.entries[1].editState, DEFAULT_ITEM);
-    EXPECT_FALSE(model.editCommandsEnabled);
-    EXPECT_TRUE(fs::is_empty(model.tempFolder));
+    ASSERT_EQ(model.workingList().entries.size(), 2u);
+    EXPECT_EQ(model.workingList().entries[1].nameOther, "Hello");
+    EXPECT_EQ(model.savedList().entries[1].nameOther, "Hello");
+    EXPECT_EQ(model.workingList().entries[1].editState, DEFAULT_ITEM);
+    EXPECT_FALSE(model.editCommandsEnabled());
+    EXPECT_TRUE(fs::is_empty(model.tempFolder()));
     EXPECT_FALSE(fs::exists(media() / "NIMA.IND"));
-    std::string fp, cus;
-    EXPECT_EQ(ReadSetting(kSettingsKey, kSettingFpPath, fp), 0);
-    EXPECT_EQ(fp, media().string());
-    EXPECT_EQ(ReadSetting(kSettingsKey, kSettingCusPath, cus), 0);
-    EXPECT_EQ(cus, (dir / "packages").string());
-    EXPECT_TRUE(ejector.requests.empty());
+    EXPECT_EQ(harness.settings.values[std::string(kSettingFpPath)], media().string());
+    EXPECT_EQ(harness.settings.values[std::string(kSettingCusPath)], (dir / "packages").string());
+    EXPECT_TRUE(harness.ejector.requests.empty());
 }
 
 TEST_F(MediaWriteTest, HiddenAdditionIsInstalledButNotRecordedAndDeletedEntriesAreDropped) {
-    TW_REQUIRE_TMPFS(mount);
-    Open();
-    model.AddEntry(Package("Quiet", "ALARM", "ZEPH-Q\\APP\\DATA\\P\\ALARM.DAT"), 0, HIDE_ADD_ITEM);
-    model.workingList.entries[0].editState = DELETE_ITEM;
-    model.RefreshLists(true);
-    messages.answers = {true, false};
-    EXPECT_EQ(model.WriteToMedia(), 0);
+    WriteOutcome outcome = RunJob([&](EditSession& session, MediaEntryList& working) {
+        working.entries[0].editState = DELETE_ITEM;
+        session.Begin(session.savedList(), working, true);
+        session.AddEntry(Package("Quiet", "ALARM", "ZEPH-Q\\APP\\DATA\\P\\ALARM.DAT"), 0, HIDE_ADD_ITEM);
+    });
+    EXPECT_EQ(outcome.result, WriteOutcome::Result::Written);
     EXPECT_EQ(ReadFile(media() / "ZEPH-Q/APP/DATA/P/ALARM.DAT"), "from Quiet");
     EXPECT_EQ(ReadFile(media() / "ZEPH-Q/APP/DATA/P/CUS.CFG"), "KAVOWARE\tHEAD\tnull\tnull\tnull\tnull\r\n");
 }
 
 TEST_F(MediaWriteTest, QueuedDeletionGoesFirst) {
-    TW_REQUIRE_TMPFS(mount);
-    Open();
     // The package sets FVAR variable 3 to 2; a queued marker later in the list sets it to 1. The
     // marker is installed first, so the package's value stays.
     const std::string fvar = "ZEPH-Q\\APP\\DATA\\P\\FVAR";
@@ -176,113 +185,218 @@ TEST_F(MediaWriteTest, QueuedDeletionGoesFirst) {
         .WriteTo(package);
     PackageBuilder().TypeKeyword("ALARM").Member(13, fvar, test::ChangeListImage("FCFG", {{3, 1, 1}}))
         .WriteTo(dir / "program/COMMON/DATA2/DELAL.DAT");
-    ASSERT_TRUE(Assign(package));
-    model.AddEntry(dir / "program/COMMON/DATA2/DELAL.DAT", 0, HIDE_ADD_DEL_ITEM);
-    model.RefreshLists(true);
-    messages.answers = {true, false};
-    EXPECT_EQ(model.WriteToMedia(), 0);
+    WriteOutcome outcome = RunJob([&](EditSession& session, MediaEntryList&) {
+        session.AddEntry(package, 0, ADD_ITEM);
+        session.AddEntry(dir / "program/COMMON/DATA2/DELAL.DAT", 0, HIDE_ADD_DEL_ITEM);
+    });
+    EXPECT_EQ(outcome.result, WriteOutcome::Result::Written);
+    EXPECT_TRUE(outcome.notices.empty());
     VarFile variables(64);
     ASSERT_EQ(variables.LoadPlain(media() / "ZEPH-Q/APP/DATA/P/FVAR"), 0);
     EXPECT_EQ(variables.values()[3], 2);
 }
 
 TEST_F(MediaWriteTest, ChecksStopBeforeAnythingIsAsked) {
-    TW_REQUIRE_TMPFS(mount);
     struct Case {
         const char* what;
-        std::function<void()> arrange;
+        std::string customList;          // the media's CUS.CFG; the default when empty
+        std::function<void()> afterOpen;  // what changes once the media is open
         std::vector<int> messages;
     };
+    const std::string header = "KAVOWARE\tHEAD\tnull\tnull\tnull\tnull\r\n";
     std::vector<Case> cases = {
-        {"one Custom Unit too many", [&] { model.freeCustomUnits = -1; }, {kTextInsufficientCustomUnits}},
-        {"FP Units short", [&] { model.freeFpUnits = -1; }, {kTextInsufficientFpUnits}},
-        {"media of the other region",
+        {"one Custom Unit too many", header + "DANCE\tL2\tDance\tN2\tOld dance\t41\t0\t0\t0\r\n", [] {},
+         {kTextInsufficientCustomUnits}},
+        {"FP Units short", header + "DANCE\tL2\tDance\tN2\tOld dance\t3\t13\t0\t0\r\n", [] {},
+         {kTextInsufficientFpUnits}},
+        {"media of the other region", {},
          [&] {
              MediaContent content;
              content.regionCode = 2;
              WriteMedia(media(), content);
          },
          {kTextLanguageMismatch}},
-        {"media swapped for another CUSTOM version",
+        {"media swapped for another CUSTOM version", {},
          [&] {
-             WriteCapacityFile(dir / "program", 1, 30, 0, 5);
              MediaContent content;
              content.customVersion = 1;
              WriteMedia(media(), content);
          },
          {kTextIncompatibleVersion}},
-        {"Cancel at the confirmation", [&] { messages.answers = {false}; }, {kTextConfirmWrite}},
+        {"Cancel at the confirmation", {}, [&] { messages.answers = {false}; }, {kTextConfirmWrite}},
     };
     for (const auto& c : cases) {
         MediaContent content;
-        content.customList += "DANCE\tL2\tDance\tN2\tOld dance\t3\t0\t0\t0\r\n";
+        content.customList = c.customList.empty() ? header + "DANCE\tL2\tDance\tN2\tOld dance\t3\t0\t0\t0\r\n" : c.customList;
         WriteMedia(media(), content);
         Open();
-        ASSERT_TRUE(Assign(Package("Samba", "DANCE", "ZEPH-Q\\APP\\DATA\\P\\DANCE.DAT")));
+        model.Undo();
+        auto pending = model.workingList();
+        c.afterOpen();
         auto before = SnapshotTree(media(), true);
-        auto pending = model.workingList;
-        c.arrange();
-        before = SnapshotTree(media(), true);
-        EXPECT_NE(model.WriteToMedia(), 0) << c.what;
+        EXPECT_NE(harness.Write(), 0) << c.what;
         EXPECT_EQ(messages.Ids(), c.messages) << c.what;
         EXPECT_EQ(SnapshotTree(media(), true), before) << c.what;
-        EXPECT_EQ(model.workingList, pending) << c.what;
-        EXPECT_TRUE(model.editCommandsEnabled) << c.what;
+        EXPECT_EQ(model.workingList(), pending) << c.what;
+        EXPECT_EQ(model.busy(), BusyState::Idle) << c.what;
         messages.answers.clear();
     }
 }
 
-TEST_F(MediaWriteTest, NoSecondWriteOrEditWhileOneRuns) {
-    TW_REQUIRE_TMPFS(mount);
+// While the write runs on its worker thread, the owner's thread keeps its event loop: every
+// attempt to change the media side or the edits is refused and changes nothing, and the media
+// ends exactly as the same write leaves it without the attempts.
+TEST_F(MediaWriteTest, NothingElseRunsWhileTheWriteJobRuns) {
+    auto writeOnce = [&](bool interfere) {
+        PrepareMedia();
+        Open();
+        fs::path samba = Package("Samba", "DANCE", "ZEPH-Q\\APP\\DATA\\P\\DANCE.DAT");
+        fs::path hello = Package("Hello", "BOOT", "ZEPH-Q\\APP\\DATA\\P\\BOOT.DAT");
+        EXPECT_TRUE(Assign(samba));
+        MediaEntryList pending = model.workingList();
+        messages.answers = {true, false};
+        int attempts = 0;
+        CMediaModel::Observer observer;
+        observer.writeFinished = [&](int result) { harness.finished = result; };
+        observer.progressChanged = [&](const ProgressSnapshot&) {
+            if (!interfere || attempts++ > 0) return;
+            EXPECT_EQ(model.busy(), BusyState::Writing);
+            WriteMedia(dir / "other", MediaContent{});
+            PackageEntry row = Row(hello);
+            EXPECT_NE(model.OpenDrive(dir / "other"), 0);
+            EXPECT_NE(model.OpenMedia(dir / "other"), 0);
+            model.ResetMediaSide();
+            EXPECT_FALSE(model.AssignSelectedPackage(&row, 0, nullptr));
+            EXPECT_FALSE(model.RemoveSelectedEntry(MediaSelection::Tree(model.display().tree[0].children[0].value)));
+            model.Undo();
+            EXPECT_NE(model.WriteToMedia(), 0);
+            EXPECT_NE(model.ScanPackageFolder(dir / "packages"), 0);
+            EXPECT_EQ(model.workingList(), pending);
+            EXPECT_EQ(model.drivePath(), media());
+            EXPECT_TRUE(model.mediaLoaded());
+        };
+        model.SetObserver(observer);
+        int result = harness.Write();
+        EXPECT_EQ(attempts > 0, interfere);
+        EXPECT_EQ(messages.Ids(), (std::vector<int>{kTextConfirmWrite, kTextAskEject}));
+        messages.entries.clear();
+        return std::pair{result, SnapshotTree(media(), true)};
+    };
+    auto quiet = writeOnce(false);
+    fs::remove_all(media());
+    auto disturbed = writeOnce(true);
+    EXPECT_EQ(quiet.first, 0);
+    EXPECT_EQ(disturbed.first, 0);
+    EXPECT_EQ(disturbed.second, quiet.second);
+    EXPECT_EQ(ReadFile(media() / "ZEPH-Q/APP/DATA/P/DANCE.DAT"), "from Samba");
+}
+
+// Edits pending on media A can reach no other media: a refused open of B leaves Write refused,
+// and B untouched.
+TEST_F(MediaWriteTest, RefusedOpenOfAnotherMediaLeavesNothingToWrite) {
     Open();
-    fs::path samba = Package("Samba", "DANCE", "ZEPH-Q\\APP\\DATA\\P\\DANCE.DAT");
-    ASSERT_TRUE(Assign(samba));
-    auto pending = model.workingList;
-    model.writing = true;
-    EXPECT_NE(model.WriteToMedia(), 0);
-    PackageEntry row = Row(samba);
-    EXPECT_FALSE(model.AssignSelectedPackage(&row, 0, nullptr));
-    model.RemoveSelectedEntry(MediaSelection::Tree(model.display.tree[0].children[0].value));
+    ASSERT_TRUE(Assign(Package("Samba", "DANCE", "ZEPH-Q\\APP\\DATA\\P\\DANCE.DAT")));
+    ASSERT_TRUE(model.editCommandsEnabled());
+    WriteMedia(dir / "b", MediaContent{});
+    auto before = SnapshotTree(dir / "b", true);
+    harness.volume = VolumeInfo{1ull << 40, 1ull << 30, 4096};  // too many allocation units
+    EXPECT_NE(model.OpenDrive(dir / "b"), 0);
+    EXPECT_FALSE(model.mediaLoaded());
+    EXPECT_FALSE(model.editCommandsEnabled());
+    messages.answers = {true, true};
+    EXPECT_NE(harness.Write(), 0);
+    EXPECT_EQ(messages.Ids(), std::vector<int>{kTextIncompatibleFormat});
+    EXPECT_EQ(SnapshotTree(dir / "b", true), before);
+}
+
+// Each notification comes once the whole state is consistent: what an observer reads in it
+// agrees with itself.
+TEST_F(MediaWriteTest, NotificationsSeeAConsistentState) {
+    std::vector<std::string> seen;
+    CMediaModel::Observer observer;
+    observer.changed = [&] {
+        std::string state = model.mediaLoaded() ? "loaded" : "empty";
+        state += model.editCommandsEnabled() ? " edits " : " clean ";
+        state += model.freeUnitsText() + " [" + model.label() + "]";
+        if (model.busy() != BusyState::Idle) state += " busy";
+        seen.push_back(state);
+    };
+    observer.writeFinished = [&](int result) { harness.finished = result; };
+    model.SetObserver(observer);
+
+    Open();
+    ASSERT_TRUE(Assign(Package("Samba", "DANCE", "ZEPH-Q\\APP\\DATA\\P\\DANCE.DAT")));
     model.Undo();
-    EXPECT_EQ(model.workingList, pending);
-    EXPECT_TRUE(messages.entries.empty());
+    model.ResetMediaSide();
+    EXPECT_EQ(seen, (std::vector<std::string>{"loaded clean 37/12 [KAVO SOUL 2]", "loaded edits 39/12 [KAVO SOUL 2]",
+                                              "loaded clean 37/12 [KAVO SOUL 2]", "empty clean 0/0 []"}));
+
+    seen.clear();
+    Open();
+    ASSERT_TRUE(Assign(Package("Samba", "DANCE", "ZEPH-Q\\APP\\DATA\\P\\DANCE.DAT")));
+    messages.answers = {true, false};
+    ASSERT_EQ(harness.Write(), 0);
+    EXPECT_EQ(seen, (std::vector<std::string>{"loaded clean 37/12 [KAVO SOUL 2]", "loaded edits 39/12 [KAVO SOUL 2]",
+                                              "loaded edits 39/12 [KAVO SOUL 2] busy",
+                                              "loaded clean 39/12 [KAVO SOUL 2]", "loaded clean 39/12 [KAVO SOUL 2]"}));
+}
+
+TEST_F(MediaWriteTest, CancelledBeforeTheMediaIsTouched) {
+    Open();
+    ASSERT_TRUE(Assign(Package("Samba", "DANCE", "ZEPH-Q\\APP\\DATA\\P\\DANCE.DAT")));
+    auto pending = model.workingList();
+    auto before = SnapshotTree(media(), true);
+    CMediaModel::Observer observer;
+    observer.writeFinished = [&](int result) { harness.finished = result; };
+    observer.busyChanged = [&](BusyState state) {
+        if (state == BusyState::Writing) model.CancelWrite();
+    };
+    model.SetObserver(observer);
+    messages.answers = {true};
+    EXPECT_NE(harness.Write(), 0);
+    EXPECT_EQ(messages.Ids(), std::vector<int>{kTextConfirmWrite});
+    EXPECT_EQ(SnapshotTree(media(), true), before);
+    EXPECT_EQ(model.workingList(), pending);
+    EXPECT_TRUE(model.editCommandsEnabled());
+    EXPECT_TRUE(fs::is_empty(model.tempFolder()));
 }
 
 TEST_F(MediaWriteTest, WriteProtectedMediaStopsAtTheProbe) {
-    TW_REQUIRE_TMPFS(mount);
+    auto mount = MountMedia("4m");
+    TW_REQUIRE_TMPFS(*mount);
     Open();
     ASSERT_TRUE(Assign(Package("Samba", "DANCE", "ZEPH-Q\\APP\\DATA\\P\\DANCE.DAT")));
-    ASSERT_TRUE(mount.Remount(true));
+    ASSERT_TRUE(mount->Remount(true));
     messages.answers = {true};
-    EXPECT_NE(model.WriteToMedia(), 0);
-    ASSERT_TRUE(mount.Remount(false));
+    EXPECT_NE(harness.Write(), 0);
+    ASSERT_TRUE(mount->Remount(false));
     EXPECT_EQ(messages.Ids(), (std::vector<int>{kTextConfirmWrite, kTextWriteProtected}));
     for (const auto& entry : messages.entries) EXPECT_NE(entry.kind, RecordingMessages::Kind::ProgressShown);
-    EXPECT_TRUE(model.editCommandsEnabled);
+    EXPECT_TRUE(model.editCommandsEnabled());
 }
 
 TEST_F(MediaWriteTest, PackageThatCannotBeInstalledStopsTheWholeWrite) {
-    TW_REQUIRE_TMPFS(mount);
     Open();
     ASSERT_TRUE(Assign(Package("Hello", "BOOT", "ZEPH-Q\\APP\\DATA\\P\\BOOT.DAT")));
     fs::path samba = Package("Samba", "DANCE", "ZEPH-Q\\APP\\DATA\\P\\DANCE.DAT");
     ASSERT_TRUE(Assign(samba));
     fs::remove(samba);
     auto before = SnapshotTree(media(), true);
-    auto pending = model.workingList;
+    auto pending = model.workingList();
     messages.answers = {true};
-    EXPECT_NE(model.WriteToMedia(), 0);
+    EXPECT_NE(harness.Write(), 0);
     EXPECT_EQ(messages.Ids(), (std::vector<int>{kTextConfirmWrite, kTextInvalidCustomData}));
     EXPECT_FALSE(messages.ProgressShown());
     // Neither the marker's deletion nor the first package reached the media.
     EXPECT_EQ(SnapshotTree(media(), true), before);
-    EXPECT_EQ(model.workingList, pending);
-    EXPECT_TRUE(model.editCommandsEnabled);
-    EXPECT_FALSE(model.writing);
+    EXPECT_EQ(model.workingList(), pending);
+    EXPECT_TRUE(model.editCommandsEnabled());
+    EXPECT_EQ(model.busy(), BusyState::Idle);
 }
 
 TEST_F(MediaWriteTest, FullMediaIsLeftAsItWas) {
-    TW_REQUIRE_TMPFS(mount);
+    auto mount = MountMedia("4m");
+    TW_REQUIRE_TMPFS(*mount);
     Open();
     fs::path big = dir / "packages/Big/Big.ADD";
     PackageBuilder()
@@ -297,30 +411,41 @@ TEST_F(MediaWriteTest, FullMediaIsLeftAsItWas) {
     ASSERT_TRUE(Assign(big));
     auto before = SnapshotTree(media(), true);
     messages.answers = {true};
-    EXPECT_NE(model.WriteToMedia(), 0);
+    EXPECT_NE(harness.Write(), 0);
     EXPECT_EQ(messages.Ids(), (std::vector<int>{kTextConfirmWrite, kTextInsufficientMemory}));
     EXPECT_EQ(SnapshotTree(media(), true), before);
-    EXPECT_TRUE(model.editCommandsEnabled);
+    EXPECT_TRUE(model.editCommandsEnabled());
 }
 
 TEST_F(MediaWriteTest, EjectAfterTheWrite) {
-    TW_REQUIRE_TMPFS(mount);
-    for (bool released : {true, false}) {
+    struct Case {
+        EjectOutcome outcome;
+        std::vector<int> messages;
+        bool loadedAfter;
+    };
+    const Case cases[] = {
+        {EjectOutcome::Released, {kTextConfirmWrite, kTextAskEject, kTextEjected}, false},
+        {EjectOutcome::InUse, {kTextConfirmWrite, kTextAskEject, kTextCouldNotEject}, true},
+        {EjectOutcome::Failed, {kTextConfirmWrite, kTextAskEject, kTextCouldNotEject}, true},
+    };
+    for (const Case& c : cases) {
         Open();
         ASSERT_TRUE(Assign(Package("Samba", "DANCE", "ZEPH-Q\\APP\\DATA\\P\\DANCE.DAT")));
-        ejector.released = released;
-        ejector.requests.clear();
+        harness.ejector.outcome = c.outcome;
+        harness.ejector.requests.clear();
+        std::vector<BusyState> states;
+        CMediaModel::Observer observer;
+        observer.writeFinished = [&](int result) { harness.finished = result; };
+        observer.busyChanged = [&](BusyState state) { states.push_back(state); };
+        model.SetObserver(observer);
         messages.answers = {true, true};
-        EXPECT_EQ(model.WriteToMedia(), 0);
-        EXPECT_EQ(ejector.requests, std::vector<std::string>{media().string()});
-        if (released) {
-            EXPECT_EQ(messages.Ids(), (std::vector<int>{kTextConfirmWrite, kTextAskEject, kTextEjected}));
-            EXPECT_FALSE(model.mediaLoaded);
-            EXPECT_TRUE(model.workingList.entries.empty());
-        } else {
-            EXPECT_EQ(messages.Ids(), (std::vector<int>{kTextConfirmWrite, kTextAskEject, kTextCouldNotEject}));
-            EXPECT_TRUE(model.mediaLoaded);
-        }
+        EXPECT_EQ(harness.Write(), 0);
+        EXPECT_EQ(harness.ejector.requests, std::vector<std::string>{media().string()});
+        EXPECT_EQ(messages.Ids(), c.messages);
+        EXPECT_EQ(model.mediaLoaded(), c.loadedAfter);
+        EXPECT_EQ(model.workingList().entries.empty(), !c.loadedAfter);
+        EXPECT_EQ(states, (std::vector<BusyState>{BusyState::Writing, BusyState::Idle, BusyState::Ejecting,
+                                                  BusyState::Idle}));
     }
 }
 

@@ -33,11 +33,11 @@ protected:
     void SetUp() override { ASSERT_FALSE(bus.address().isEmpty()) << bus.error(); }
 
     // Ejects `drivePath` with UDisks2 reached on `connection`; returns what was written to standard
-    // output and keeps in `released` whether the media was released.
+    // output and keeps in `outcome` what the eject came to.
     std::string Eject(const std::string& drivePath, const QDBusConnection& connection) {
         UDisksEjector ejector(connection, [this](std::chrono::milliseconds pause) { pauses.push_back(pause); });
         test::CaptureStdout output;
-        released = ejector.EjectMedia(drivePath);
+        outcome = ejector.EjectMedia(drivePath, messages);
         return output.Take();
     }
     std::string Eject(const std::string& drivePath) { return Eject(drivePath, bus.connection()); }
@@ -51,9 +51,8 @@ protected:
     test::TempDir temp;
     test::PrivateBus bus{temp.path()};
     RecordingMessages messages;
-    ScopedMessages scope{messages};
     Pauses pauses;
-    bool released = false;
+    EjectOutcome outcome = EjectOutcome::Failed;
 };
 
 class EjectWithUDisksTest : public EjectTest {
@@ -102,7 +101,7 @@ TEST_F(EjectWithUDisksTest, UnmountsThenEjectsOrPowersOffTheDrive) {
 
         EXPECT_EQ(Eject(media.native() + "/"),
                   Line(c.ejected ? texts::kEjectedSafely : texts::kSafelyRemovable, media));
-        EXPECT_TRUE(released);  // unmounted: safe to take out either way
+        EXPECT_EQ(outcome, EjectOutcome::Released);  // unmounted: safe to take out either way
 
         QStringList expected{"Unmount " + block};
         for (const QString& request : c.driveRequests) expected << request + " " + drive;
@@ -153,7 +152,7 @@ TEST_F(EjectWithUDisksTest, BusyFileSystemIsTriedTwentyTimesHalfASecondApart) {
         udisks.FailUnmount("sd" + id, "DeviceBusy", c.busyTimes);
 
         EXPECT_EQ(Eject(media.native() + "/"), c.ejected ? Line(texts::kEjectedSafely, media) : "");
-        EXPECT_EQ(released, c.ejected);
+        EXPECT_EQ(outcome, c.ejected ? EjectOutcome::Released : EjectOutcome::InUse);
 
         QStringList expected;
         for (int i = 0; i < c.unmounts; ++i) expected << "Unmount " + block;
@@ -171,7 +170,7 @@ TEST_F(EjectWithUDisksTest, UnmountRefusedForAnotherReasonIsReported) {
     udisks.FailUnmount("sdb1", "NotAuthorizedCanObtain", -1);
 
     EXPECT_EQ(Eject(media.native() + "/"), "");
-    EXPECT_FALSE(released);
+    EXPECT_EQ(outcome, EjectOutcome::Failed);
     EXPECT_EQ(NewRequests(), QStringList{"Unmount " + block});
     EXPECT_EQ(messages.Ids(), std::vector<int>{kTextCouldNotEject});
     EXPECT_TRUE(pauses.empty());
@@ -187,7 +186,7 @@ TEST_F(EjectWithUDisksTest, DriveThatIsNeitherRemovableNorEjectableIsRefused) {
         SCOPED_TRACE(media);
         messages.entries.clear();
         EXPECT_EQ(Eject(media.native() + "/"), texts::kEjectWrongDriveType);
-        EXPECT_FALSE(released);
+        EXPECT_EQ(outcome, EjectOutcome::Failed);
         EXPECT_EQ(messages.Ids(), std::vector<int>{kTextCouldNotEject});
     }
     EXPECT_TRUE(NewRequests().isEmpty());
@@ -202,7 +201,7 @@ TEST_F(EjectWithUDisksTest, VolumeThatCannotBeFoundOrOpenedIsReported) {
         SCOPED_TRACE(drivePath);
         messages.entries.clear();
         EXPECT_EQ(Eject(drivePath), "");
-        EXPECT_FALSE(released);
+        EXPECT_EQ(outcome, EjectOutcome::Failed);
         EXPECT_EQ(messages.Ids(), std::vector<int>{kTextCouldNotEject});
     }
     EXPECT_TRUE(NewRequests().isEmpty());

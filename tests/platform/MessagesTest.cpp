@@ -22,16 +22,13 @@ TEST(Strings, LookupByNumber) {
 TEST(Messages, RecorderKeepsOrderAndAnswersInTurn) {
     RecordingMessages recorder;
     recorder.answers = {true, false};
-    {
-        ScopedMessages scope(recorder);
-        CurrentMessages().Show(kTextEjected);
-        EXPECT_TRUE(CurrentMessages().AskOkCancel(kTextConfirmWrite));
-        EXPECT_FALSE(CurrentMessages().AskYesNo(kTextAskEject));
-        EXPECT_FALSE(CurrentMessages().AskYesNo(kTextAskEject));  // answers used up: the default
-        CurrentMessages().ShowText(texts::kLoad2Error);
-        ShowSystemErrorCode(ENOSPC);
-    }
-    EXPECT_EQ(&CurrentMessages() == &recorder, false);
+    Messages& messages = recorder;
+    messages.Show(kTextEjected);
+    EXPECT_TRUE(messages.AskOkCancel(kTextConfirmWrite));
+    EXPECT_FALSE(messages.AskYesNo(kTextAskEject));
+    EXPECT_FALSE(messages.AskYesNo(kTextAskEject));  // answers used up: the default
+    messages.ShowText(texts::kLoad2Error);
+    messages.ShowSystemError(ENOSPC);
     EXPECT_EQ(recorder.Ids(), (std::vector<int>{kTextEjected, kTextConfirmWrite, kTextAskEject, kTextAskEject}));
     ASSERT_EQ(recorder.entries.size(), 6u);
     EXPECT_EQ(recorder.entries[4].text, "Load2 Error");
@@ -41,14 +38,25 @@ TEST(Messages, RecorderKeepsOrderAndAnswersInTurn) {
     EXPECT_NE(recorder.entries[5].text.find("space"), std::string::npos);
 }
 
-TEST(Messages, ShowSystemErrorUsesTheLastError) {
-    RecordingMessages recorder;
-    ScopedMessages scope(recorder);
-    errno = EACCES;
-    ShowSystemError();
-    ASSERT_EQ(recorder.entries.size(), 1u);
-    EXPECT_EQ(recorder.entries[0].id, EACCES);
-    EXPECT_EQ(recorder.entries[0].text, SystemErrorText(EACCES));
+// Work off the window's thread keeps what it has to say; the window's thread shows it afterwards,
+// in the same order and with the same texts as if it had been shown at once.
+TEST(Messages, NoticesAreShownLaterInTheirOrder) {
+    NoticeList notices;
+    Messages& worker = notices;
+    worker.Show(kTextInvalidCustomData);
+    worker.ShowText(texts::kLoad2Error);
+    worker.ShowSystemError(ENOSPC);
+    EXPECT_FALSE(worker.AskOkCancel(kTextConfirmWrite));  // nothing is asked off the window's thread
+    worker.ShowProgress();
+
+    RecordingMessages shown;
+    ShowNotices(notices.notices(), shown);
+    ASSERT_EQ(shown.entries.size(), 3u);
+    EXPECT_EQ(shown.entries[0], (RecordingMessages::Entry{RecordingMessages::Kind::Text, kTextInvalidCustomData,
+                                                           std::string(Text(kTextInvalidCustomData))}));
+    EXPECT_EQ(shown.entries[1].text, "Load2 Error");
+    EXPECT_EQ(shown.entries[2].id, ENOSPC);
+    EXPECT_EQ(shown.entries[2].text, SystemErrorText(ENOSPC));
 }
 
 }  // namespace

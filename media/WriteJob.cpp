@@ -1,0 +1,105 @@
+// The write's long part: engine, copy onto the media, CUS.CFG.
+
+#include "media/WriteJob.h"
+
+#include "engine/CustomDataPackage.h"
+#include "engine/DeletionMarker.h"
+#include "engine/FileTree.h"
+#include "media/CustomList.h"
+#include "media/MediaTypes.h"
+#include "media/MediaUpdate.h"
+#include "platform/FileHelpers.h"
+#include "platform/Paths.h"
+#include "platform/Progress.h"
+
+namespace tw {
+namespace {
+
+void CollectFiles(const fs::path& folder, std::vector<fs::path>& files) {
+    std::error_code error;
+    for (const auto& entry : ListDirectory(folder, error)) {
+        auto status = fs::symlink_status(entry.path(), error);
+        if (fs::is_directory(status))
+            CollectFiles(entry.path(), files);
+        else
+            files.push_back(entry.path());
+    }
+}
+
+// Hands the working list to the engine in the order of installation: the queued deletion markers
+// first, then for each added entry its type's deletion marker (which clears the slot) and its
+// package. 0, or nonzero after the engine reported why (kPackageCancelled: stopped on request).
+int RunEngine(CustomDataPackage& engine, const WriteRequest& request) {
+    auto install = [&](const fs::path& package, const MediaEntry& entry) {
+        if (int result = engine.Extract(package, entry.typeName, entry.editState, entry.rvarSkipFlag)) return result;
+        return engine.RunActions();
+    };
+    engine.PrepareWorkFolders(request.workFolder);
+    engine.mediaRoot = request.mediaPath;
+    for (const auto& entry : request.working.entries) {
+        if (entry.editState != HIDE_ADD_DEL_ITEM) continue;
+        if (int result = install(entry.sourcePath, entry)) return result;
+    }
+    for (const auto& entry : request.working.entries) {
+        if (entry.editState != ADD_ITEM && entry.editState != HIDE_ADD_ITEM) continue;
+        int unused = 0;
+        // A type without a deletion marker has nothing to clear first.
+        fs::path marker = FindDeletionMarker(TypeNumber(entry.typeName), request.customVersion, unused);
+        if (!marker.empty())
+            if (int result = install(marker, entry)) return result;
+        if (int result = install(entry.sourcePath, entry)) return result;
+    }
+    return engine.FinishArchives();
+}
+
+}  // namespace
+
+void EmptyWorkFolder(const fs::path& folder) {
+    std::error_code error;
+    for (const auto& entry : ListDirectory(folder, error)) {
+        if (fs::is_directory(fs::symlink_status(entry.path(), error)))
+            DeleteTree(entry.path());
+        else
+            fs::remove(entry.path(), error);
+    }
+}
+
+WriteOutcome RunWriteJob(const WriteRequest& request, Progress& progress) {
+    NoticeList notices;
+    auto end = [&](WriteOutcome::Result result) { return WriteOutcome{result, notices.notices()}; };
+
+    // The media files that are writable now stay writable after the write.
+    progress.Begin(Phase::Preparing, 1);
+    std::vector<fs::path> mediaFiles, writableFiles;
+    CollectFiles(request.mediaPath, mediaFiles);
+    for (auto& file : mediaFiles)
+        if (IsWritableOrAbsent(file)) writableFiles.push_back(std::move(file));
+    EmptyWorkFolder(request.workFolder);
+    progress.Advance(1);
+
+    // Everything is built in the work folder; nothing reaches the media unless all of it succeeded.
+    progress.Begin(Phase::Merging, 0);
+    std::vector<std::string> deletions;
+    {
+        CustomDataPackage engine;
+        engine.ReportTo(notices, &progress);
+        int result = RunEngine(engine, request);
+        if (result == kPackageCancelled || (result == 0 && progress.Cancelled()))
+            return end(WriteOutcome::Result::Cancelled);
+        if (result != 0) return end(WriteOutcome::Result::Failed);
+        deletions = engine.MediaDeletions();
+    }
+
+    // From the first byte on the media, the write runs to its end or its rollback.
+    MediaUpdate update(request.mediaPath, request.workFolder / "FP", request.workFolder / "BACKUP");
+    if (update.Apply(deletions, notices, &progress) != 0) return end(WriteOutcome::Result::Failed);
+
+    progress.Begin(Phase::Finishing, 1);
+    WriteCustomList(request.mediaPath, request.committed, notices);
+    for (const auto& file : writableFiles)
+        if (FileExists(file) && HasReadOnlyAttribute(file)) RemoveReadOnlyAttribute(file);
+    progress.Advance(1);
+    return end(WriteOutcome::Result::Written);
+}
+
+}  // namespace tw
