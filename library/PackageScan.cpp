@@ -1,7 +1,5 @@
 #include "library/PackageScan.h"
 
-#include "engine/CustomDataPackage.h"
-#include "engine/PackageTypes.h"
 #include "library/CollectMatches.h"
 #include "platform/Paths.h"
 #include "platform/Progress.h"
@@ -11,63 +9,7 @@ namespace {
 
 constexpr const char* kPackagePattern = "*.ADD";
 
-std::string RegionText(uint16_t regionWord) {
-    switch (regionWord) {
-        case 2:
-            return "JP";
-        case 3:
-            return "US";
-        default:
-            return "NONE";
-    }
-}
-
 }  // namespace
-
-int IsPackageAcceptable(uint16_t packageVersion, uint16_t packageVersion2, uint16_t regionWord, int programRegion,
-                        const MediaVersions& media) {
-    if (regionWord != static_cast<uint16_t>(programRegion) && regionWord != 1) return kPackageRejected;
-    if (media.customVersion == 0 && media.regionCode == 0 && media.customVersionExtra == 0) return kPackageAcceptable;
-    if (media.customVersion == packageVersion || media.customVersion == packageVersion2) return kPackageAcceptable;
-    return kPackageRejected;
-}
-
-namespace {
-
-int Acceptance(const CustomDataPackage& package, int programRegion, const MediaVersions& media) {
-    return IsPackageAcceptable(static_cast<uint16_t>(package.CustomVersion()),
-                               static_cast<uint16_t>(package.CustomVersion2()), package.RegionWord(), programRegion,
-                               media);
-}
-
-PackageEntry EntryFromHeader(const CustomDataPackage& package, const fs::path& path, int uiLanguage) {
-    PackageEntry row;
-    row.typeLabel = package.TypeLabel(uiLanguage);
-    row.name = package.PackageName(uiLanguage);
-    row.fileName = PathToBytes(path.filename());
-    row.filePath = path;
-    row.regionText = RegionText(package.RegionWord());
-    row.typeCode = static_cast<uint16_t>(package.TypeCode());
-    row.customUnits = package.CustomUnits();
-    row.fpUnits = package.FpUnits();
-    row.customVersion = static_cast<uint16_t>(package.CustomVersion());
-    row.spLevel = package.SpLevel();
-    return row;
-}
-
-}  // namespace
-
-PackageEntry PackageEntryFor(const fs::path& path, int uiLanguage) {
-    CustomDataPackage package;
-    package.ReadHeader(path);
-    return EntryFromHeader(package, path, uiLanguage);
-}
-
-int IsPackageFileAcceptable(const fs::path& path, int programRegion, const MediaVersions& media) {
-    CustomDataPackage package;
-    package.ReadHeader(path);
-    return Acceptance(package, programRegion, media);
-}
 
 std::vector<PackageEntry> ScanPackageFolder(const fs::path& folder, int programRegion, int uiLanguage,
                                             const MediaVersions& media) {
@@ -84,11 +26,8 @@ std::vector<PackageEntry> ScanPackageFolder(const fs::path& folder, int programR
 
     std::vector<PackageEntry> rows;
     for (const auto& path : found) {
-        // Only the header is read, once.
-        CustomDataPackage package;
-        package.ReadHeader(path);
-        if (Acceptance(package, programRegion, media) == kPackageAcceptable)
-            rows.push_back(EntryFromHeader(package, path, uiLanguage));
+        PackageFileRead read = ReadPackageFile(path, programRegion, uiLanguage, media);
+        if (read.acceptable) rows.push_back(std::move(read.row));
     }
     return rows;
 }
