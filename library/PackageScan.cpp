@@ -9,26 +9,45 @@ namespace {
 
 constexpr const char* kPackagePattern = "*.ADD";
 
-}  // namespace
-
-std::vector<PackageEntry> ScanPackageFolder(const fs::path& folder, int programRegion, int uiLanguage,
-                                            const MediaVersions& media) {
+// The package files of `folder` in scan order; empty when cancelled.
+std::vector<fs::path> FindPackageFiles(const fs::path& folder, const Progress* progress) {
     std::error_code error;
     std::vector<fs::path> subfolders;
     for (const auto& entry : ListDirectory(folder, error)) {
+        if (CancelRequested(progress)) return {};
         if (fs::is_directory(entry.path(), error)) subfolders.push_back(entry.path());
-        PumpMessages();
     }
     std::vector<fs::path> top, found;
-    CollectMatches(folder, kPackagePattern, top, true);
-    for (const auto& subfolder : subfolders) CollectMatches(subfolder, kPackagePattern, found, true);
+    CollectMatches(folder, kPackagePattern, top, true, progress);
+    for (const auto& subfolder : subfolders) CollectMatches(subfolder, kPackagePattern, found, true, progress);
+    if (CancelRequested(progress)) return {};
     found.insert(found.end(), top.begin(), top.end());
+    return found;
+}
 
-    std::vector<PackageEntry> rows;
+}  // namespace
+
+bool ScanPackageFolder(const fs::path& folder, int programRegion, int uiLanguage, const MediaVersions& media,
+                       const PackageRowSink& deliver, Progress* progress) {
+    BeginPhase(progress, Phase::Scanning, 0);
+    std::vector<fs::path> found = FindPackageFiles(folder, progress);
+    if (CancelRequested(progress)) return false;
+    AddToTotal(progress, found.size());
     for (const auto& path : found) {
+        if (CancelRequested(progress)) return false;
         PackageFileRead read = ReadPackageFile(path, programRegion, uiLanguage, media);
-        if (read.acceptable) rows.push_back(std::move(read.row));
+        Advance(progress, 1);
+        if (read.acceptable && deliver) deliver(std::move(read.row));
     }
+    return true;
+}
+
+std::vector<PackageEntry> ScanPackageFolder(const fs::path& folder, int programRegion, int uiLanguage,
+                                            const MediaVersions& media) {
+    std::vector<PackageEntry> rows;
+    ScanPackageFolder(
+        folder, programRegion, uiLanguage, media, [&rows](PackageEntry&& row) { rows.push_back(std::move(row)); },
+        nullptr);
     return rows;
 }
 
