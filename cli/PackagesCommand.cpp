@@ -11,6 +11,7 @@
 #include "cli/CommandLine.h"
 #include "cli/ModelSetup.h"
 #include "cli/TerminalMessages.h"
+#include "library/CustomFpColumn.h"
 #include "library/PackageScan.h"
 #include "platform/TextDecoding.h"
 
@@ -52,10 +53,8 @@ int RunPackages(const QStringList& arguments) {
         return kExitDone;
     }
     for (const auto& row : rows) {
-        std::string units = std::to_string(row.customUnits) + "/" +
-                            (row.customVersion == 1 ? std::string("---") : std::to_string(row.fpUnits));
         std::cout << DecodeForDisplay(row.typeLabel, language) << '\t' << DecodeForDisplay(row.name, language) << '\t'
-                  << units << '\t' << row.filePath.string() << '\n';
+                  << CustomFpText(row) << '\t' << row.filePath.string() << '\n';
     }
     return kExitDone;
 }
