@@ -10,6 +10,7 @@
 #include "cli/Commands.h"
 #include "cli/CommandLine.h"
 #include "cli/TerminalModel.h"
+#include "library/CustomFpColumn.h"
 #include "library/PackageScan.h"
 #include "platform/TextDecoding.h"
 
@@ -49,10 +50,8 @@ int RunPackages(const QStringList& arguments) {
         return kExitDone;
     }
     for (const auto& row : rows) {
-        std::string units = std::to_string(row.customUnits) + "/" +
-                            (row.customVersion == 1 ? std::string("---") : std::to_string(row.fpUnits));
         std::cout << DecodeForDisplay(row.typeLabel, language) << '\t' << DecodeForDisplay(row.name, language) << '\t'
-                  << units << '\t' << row.filePath.string() << '\n';
+                  << CustomFpText(row) << '\t' << row.filePath.string() << '\n';
     }
     return kExitDone;
 }

@@ -42,13 +42,13 @@ std::pair<fs::path, int> SplitGameMode(const QString& value) {
 
 int Add(CMediaModel& model, const QString& value) {
     auto [path, gameMode] = SplitGameMode(value);
-    CustomDataPackage package;
-    if (package.ReadHeader(path) != 0) return Refuse(path.string() + " is not a Custom Data package");
-    if (IsPackageFileAcceptable(path, model.programRegion(), model.Versions()) != kPackageAcceptable)
+    PackageFileRead package = ReadPackageFile(path, model.programRegion(), model.uiLanguage(), model.Versions());
+    if (!package.HeaderRead()) return Refuse(path.string() + " is not a Custom Data package");
+    if (!package.acceptable)
         return Refuse(path.string() + " does not suit this program's region or the Flashpod's CUSTOM version");
-    if (IsGamePackage(path) && gameMode == 0)
+    if (package.gamePackage && gameMode == 0)
         return UsageError(path.string() + " is a game package: give its game mode as PACKAGE:1, :2 or :3");
-    PackageEntry row = PackageEntryFor(path, model.uiLanguage());
+    const PackageEntry& row = package.row;
     // Where the window would only grey the row, say why.
     if (model.CannotFit(row)) {
         bool customShort = model.freeCustomUnits() < row.customUnits;

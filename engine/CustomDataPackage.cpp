@@ -1,12 +1,12 @@
 #include "engine/CustomDataPackage.h"
 
 #include <algorithm>
-#include <cstring>
 #include <fstream>
 
 #include "engine/FileTree.h"
 #include "engine/PackageLayout.h"
 #include "engine/PackageTypes.h"
+#include "platform/FileStart.h"
 #include "platform/Messages.h"
 #include "platform/Paths.h"
 #include "platform/Progress.h"
@@ -39,13 +39,19 @@ bool OpenPackage(const fs::path& path, std::ifstream& file) {
     return file.is_open();
 }
 
-// Fills `header` from the start of `file`, with zeros where the file ends early. True when the
-// file holds a whole header that starts with the magic.
-bool ReadHeaderFrom(std::ifstream& file, CustomDataPackage::Header& header) {
+// Fills `header` with `bytes`, the start of a file, and zeros where the file ends early. True when
+// they are a whole header that starts with the magic.
+bool FillHeader(std::string_view bytes, CustomDataPackage::Header& header) {
     header.fill(0);
-    file.read(reinterpret_cast<char*>(header.data()), static_cast<std::streamsize>(header.size()));
-    bool whole = static_cast<std::size_t>(file.gcount()) == header.size();
-    return whole && std::memcmp(header.data(), kMagic.data(), kMagic.size()) == 0;
+    std::copy_n(bytes.begin(), std::min(bytes.size(), header.size()), header.begin());
+    return bytes.size() >= header.size() && bytes.starts_with(kMagic);
+}
+
+bool ReadHeaderFrom(std::ifstream& file, CustomDataPackage::Header& header) {
+    std::string bytes(header.size(), '\0');
+    file.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    bytes.resize(static_cast<std::size_t>(file.gcount()));
+    return FillHeader(bytes, header);
 }
 
 bool EndsWithRvar(std::string_view name) { return name.size() >= 4 && EqualsNoCase(name.substr(name.size() - 4), "RVAR"); }
@@ -84,9 +90,10 @@ void CustomDataPackage::ReportTo(Messages& messages, Progress* progress) {
 }
 
 int CustomDataPackage::ReadHeader(const fs::path& path) {
-    std::ifstream file;
-    if (!OpenPackage(path, file)) return kPackageCannotOpen;
-    return ReadHeaderFrom(file, header_) ? 0 : kPackageWrongMagic;
+    // One open and one read of the header's bytes: a package folder scan reads thousands.
+    auto bytes = ReadFileStart(path, kPackageHeaderSize, Links::Follow);
+    if (!bytes) return kPackageCannotOpen;
+    return FillHeader(*bytes, header_) ? 0 : kPackageWrongMagic;
 }
 
 int CustomDataPackage::TypeCode() const { return tw::TypeCode(TypeKeyword()); }

@@ -92,6 +92,9 @@ public:
     std::uint16_t SpLevel() const;
     std::uint16_t RvarSkipFlag() const;
     std::string TypeKeyword() const;
+    // The type keyword begins with "PLAYMODE": the package goes into a game mode slot the user
+    // chooses.
+    bool IsGamePackage() const { return TypeKeyword().starts_with("PLAYMODE"); }
 
     // Extracts every member of the package at `packagePath` to workRoot/CUS/<member path>,
     // replacing files of the same path, and lists the members extracted.

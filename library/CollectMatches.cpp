@@ -27,15 +27,15 @@ bool MatchesWildcard(std::string_view name, std::string_view pattern) {
 }
 
 void CollectMatches(const fs::path& folder, std::string_view pattern, std::vector<fs::path>& paths,
-                    bool includeFolders) {
+                    bool includeFolders, const Progress* progress) {
     std::error_code error;
     for (const auto& entry : ListDirectory(folder, error)) {
-        PumpMessages();
+        if (CancelRequested(progress)) return;
         std::string name = PathToBytes(entry.path().filename());
         if (!MatchesWildcard(name, pattern)) continue;
         auto status = fs::symlink_status(entry.path(), error);
         if (fs::is_directory(status)) {
-            CollectMatches(entry.path(), pattern, paths, includeFolders);
+            CollectMatches(entry.path(), pattern, paths, includeFolders, progress);
             if (!includeFolders) continue;
         } else if (fs::is_symlink(status) && fs::is_directory(entry.path(), error) && !includeFolders) {
             continue;

@@ -9,13 +9,16 @@ namespace tw {
 
 namespace fs = std::filesystem;
 
+class Progress;
+
 bool MatchesWildcard(std::string_view name, std::string_view pattern);
 
 // Appends to `paths` every entry of `folder` whose name matches `pattern`, in name order; a
 // matching folder is searched the same way first (its matches come before it) and, when
 // `includeFolders` is set, listed too. Links to folders are listed but not searched, so a link
-// cannot lead the search in circles. Reports progress after each entry.
+// cannot lead the search in circles. Stops before the next entry once `progress` (may be null) is
+// cancelled, with the paths found so far.
 void CollectMatches(const fs::path& folder, std::string_view pattern, std::vector<fs::path>& paths,
-                    bool includeFolders);
+                    bool includeFolders, const Progress* progress = nullptr);
 
 }  // namespace tw

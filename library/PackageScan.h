@@ -3,53 +3,31 @@
 // immediate subfolders whose header suits the program's region and the open media's CUSTOM
 // version.
 
-#include <cstdint>
 #include <filesystem>
-#include <string>
+#include <functional>
 #include <vector>
+
+#include "library/PackageFile.h"
 
 namespace tw {
 
 namespace fs = std::filesystem;
 
-// One listed package. Texts are the header's 8-bit bytes as stored.
-struct PackageEntry {
-    std::string typeLabel;  // by the interface language
-    std::string name;       // by the interface language
-    std::string fileName;
-    fs::path filePath;
-    std::string regionText;  // "JP", "US" or "NONE"
-    uint16_t typeCode = 0;   // also the index of the row's icon
-    int32_t customUnits = 0;
-    int32_t fpUnits = 0;
-    uint16_t customVersion = 0;
-    uint16_t spLevel = 0;
+class Progress;
 
-    bool operator==(const PackageEntry&) const = default;
-};
+// Takes the rows of a scan one at a time, in scan order, on the thread that runs the scan.
+using PackageRowSink = std::function<void(PackageEntry&&)>;
 
-// The three words of the media's CUSTOM version file; all 0 while no media has been read.
-struct MediaVersions {
-    uint16_t customVersion = 0;
-    uint16_t regionCode = 0;
-    uint16_t customVersionExtra = 0;
-};
+// The package list of `folder`, row by row: the packages of its subfolders first (subfolders in
+// name order), then those lying directly in it. Each package header is read once, and its row,
+// when the package is acceptable, goes to `deliver` at once. Reports to `progress` (may be null)
+// in Phase::Scanning: the total becomes the number of package files found once the search is
+// over, and each header read counts one done. Stops at the next entry searched or package read
+// once the progress is cancelled; true when the whole folder was scanned, false when cancelled.
+bool ScanPackageFolder(const fs::path& folder, int programRegion, int uiLanguage, const MediaVersions& media,
+                       const PackageRowSink& deliver, Progress* progress);
 
-inline constexpr int kPackageAcceptable = 0;
-inline constexpr int kPackageRejected = 5;
-
-// kPackageAcceptable when a package of these header words can be used with the program's region
-// and the media; kPackageRejected otherwise. Every comparison is on 16-bit values.
-int IsPackageAcceptable(uint16_t packageVersion, uint16_t packageVersion2, uint16_t regionWord, int programRegion,
-                        const MediaVersions& media);
-
-// The row for the package file at `path` (its header read; an unreadable file gives all zero).
-PackageEntry PackageEntryFor(const fs::path& path, int uiLanguage);
-// IsPackageAcceptable for the header of the package file at `path`.
-int IsPackageFileAcceptable(const fs::path& path, int programRegion, const MediaVersions& media);
-
-// The package list of `folder`: the packages of its subfolders first (subfolders in name order),
-// then those lying directly in it. Reports progress after each entry searched.
+// The whole package list of `folder` at once, for callers that need no progress.
 std::vector<PackageEntry> ScanPackageFolder(const fs::path& folder, int programRegion, int uiLanguage,
                                             const MediaVersions& media);
 

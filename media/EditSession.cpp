@@ -14,7 +14,7 @@ namespace tw {
 bool IsGamePackage(const fs::path& packagePath) {
     CustomDataPackage package;
     package.ReadHeader(packagePath);
-    return package.TypeKeyword().starts_with("PLAYMODE");
+    return package.IsGamePackage();
 }
 
 void EditSession::Begin(MediaEntryList saved, MediaEntryList working, bool placeholders) {

@@ -3,6 +3,7 @@
 #include "media/MediaDisplay.h"
 
 #include "media/EditSession.h"
+#include "engine/PackageTypes.h"
 #include "media/MediaTypes.h"
 #include "platform/Strings.h"
 #include "platform/TextDecoding.h"
@@ -37,14 +38,6 @@ DisplayItem Placeholder(int textId) {
     return DisplayItem{text, text, 0, kPlaceholderValue, {}};
 }
 
-// The game mode list of a "PLAYMODE<n>" keyword; 0 for any other keyword.
-int GameListOf(const std::string& typeName) {
-    if (typeName == "PLAYMODE1") return 1;
-    if (typeName == "PLAYMODE2") return 2;
-    if (typeName == "PLAYMODE3") return 3;
-    return 0;
-}
-
 }  // namespace
 
 void EditSession::Refresh(bool placeholders) {
@@ -61,7 +54,7 @@ void EditSession::Refresh(bool placeholders) {
 
         if (entry.typeName.find("PLAYMODE") != std::string::npos) {
             // Another keyword holding "PLAYMODE" is shown nowhere.
-            const int game = GameListOf(entry.typeName);
+            const int game = GameModeOf(entry.typeName);
             if (game == 0) continue;
             auto& list = display_.games[game - 1];
             list.textColor = entry.editState == ADD_ITEM ? kRed : entry.editState == DELETE_ITEM ? kLightGrey : kBlack;

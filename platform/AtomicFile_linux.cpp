@@ -8,32 +8,13 @@
 #include <vector>
 
 #include "platform/AtomicFile.h"
+#include "platform/FileDescriptor_linux.h"
 #include "platform/Progress.h"
 
 namespace tw {
 namespace {
 
 constexpr size_t kPiece = 1 << 20;
-
-class Fd {
-public:
-    explicit Fd(int fd) : fd_(fd) {}
-    ~Fd() {
-        if (fd_ >= 0) close(fd_);
-    }
-    Fd(const Fd&) = delete;
-    Fd& operator=(const Fd&) = delete;
-    int get() const { return fd_; }
-    // Closes now; the error code of the close, or 0.
-    int Close() {
-        int result = close(fd_) == 0 ? 0 : errno;
-        fd_ = -1;
-        return result;
-    }
-
-private:
-    int fd_;
-};
 
 int WriteAll(int fd, const char* data, size_t size) {
     for (size_t done = 0; done < size;) {

@@ -1,7 +1,6 @@
 #include "platform/Progress.h"
 
 #include <algorithm>
-#include <utility>
 
 namespace tw {
 
@@ -43,19 +42,5 @@ ProgressSnapshot Progress::Snapshot() const {
 void Progress::Changed(const ProgressSnapshot& state) {
     if (listener_) listener_(state);
 }
-
-namespace {
-ProgressCallback& Current() {
-    static ProgressCallback callback;
-    return callback;
-}
-}  // namespace
-
-void PumpMessages(std::string_view step) {
-    if (auto& callback = Current()) callback(step);
-}
-
-ScopedProgress::ScopedProgress(ProgressCallback callback) : previous_(std::exchange(Current(), std::move(callback))) {}
-ScopedProgress::~ScopedProgress() { Current() = std::move(previous_); }
 
 }  // namespace tw

@@ -8,7 +8,6 @@
 #include <cstdint>
 #include <functional>
 #include <mutex>
-#include <string_view>
 
 namespace tw {
 
@@ -72,20 +71,5 @@ inline void Advance(Progress* progress, uint64_t amount) {
     if (progress) progress->Advance(amount);
 }
 inline bool CancelRequested(const Progress* progress) { return progress && progress->Cancelled(); }
-
-// Transitional: the process-wide callback of the old single-threaded loops; goes once every loop
-// reports through a Progress.
-using ProgressCallback = std::function<void(std::string_view step)>;
-void PumpMessages(std::string_view step = {});
-class ScopedProgress {
-public:
-    explicit ScopedProgress(ProgressCallback callback);
-    ~ScopedProgress();
-    ScopedProgress(const ScopedProgress&) = delete;
-    ScopedProgress& operator=(const ScopedProgress&) = delete;
-
-private:
-    ProgressCallback previous_;
-};
 
 }  // namespace tw

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/Progress.h"
 #include "support/PackageBuilder.h"
 #include "support/TempDir.h"
 
@@ -84,6 +85,77 @@ TEST(PackageScan, ForeignFilesNamedLikePackagesAreLeftOut) {
     Package(2, 2).WriteTo(dir / "japan.ADD");
     EXPECT_EQ(Names(ScanPackageFolder(dir.path(), 3, 3, {2, 3, 0})), (std::vector<std::string>{"good.ADD"}));
     EXPECT_EQ(Names(ScanPackageFolder(dir.path(), 2, 3, {})), (std::vector<std::string>{"japan.ADD"}));
+}
+
+// A Custom Data folder of five package files in scan order a, y, (the folder C.ADD), b, z, where
+// the folder C.ADD is a candidate that is not a package.
+void WriteScanFolder(const TempDir& dir) {
+    Package(3, 2).WriteTo(dir / "z.ADD");
+    Package(3, 2).WriteTo(dir / "B/b.ADD");
+    Package(3, 2).WriteTo(dir / "A/a.ADD");
+    Package(3, 2).WriteTo(dir / "A/C.ADD/y.ADD");
+}
+
+TEST(PackageScanJob, RowsArriveInScanOrderAsTheirHeadersAreRead) {
+    TempDir dir;
+    WriteScanFolder(dir);
+    std::vector<ProgressSnapshot> reports;
+    Progress progress([&](const ProgressSnapshot& state) { reports.push_back(state); });
+    std::vector<std::string> names;
+    std::vector<uint64_t> doneAtDelivery;
+    EXPECT_TRUE(ScanPackageFolder(
+        dir.path(), 3, 3, {},
+        [&](PackageEntry&& row) {
+            names.push_back(row.fileName);
+            doneAtDelivery.push_back(progress.Snapshot().done);
+        },
+        &progress));
+    EXPECT_EQ(names, (std::vector<std::string>{"a.ADD", "y.ADD", "b.ADD", "z.ADD"}));
+    EXPECT_EQ(doneAtDelivery, (std::vector<uint64_t>{1, 2, 4, 5}));  // each row as soon as it is read
+    ASSERT_FALSE(reports.empty());
+    EXPECT_EQ(reports.front(), (ProgressSnapshot{Phase::Scanning, 0, 0}));
+    EXPECT_EQ(reports[1], (ProgressSnapshot{Phase::Scanning, 0, 5}));  // every candidate once found
+    EXPECT_EQ(reports.back(), (ProgressSnapshot{Phase::Scanning, 5, 5}));
+    EXPECT_EQ(reports.size(), 7u);  // begin, total, one per header
+
+    // The list at once holds the same rows.
+    std::vector<PackageEntry> rows;
+    ScanPackageFolder(dir.path(), 3, 3, {}, [&](PackageEntry&& row) { rows.push_back(std::move(row)); }, nullptr);
+    EXPECT_EQ(rows, ScanPackageFolder(dir.path(), 3, 3, {}));
+}
+
+TEST(PackageScanJob, CancelStopsTheScanEarly) {
+    TempDir dir;
+    WriteScanFolder(dir);
+    std::vector<std::string> names;
+
+    Progress cancelledBefore;
+    cancelledBefore.Cancel();
+    EXPECT_FALSE(ScanPackageFolder(
+        dir.path(), 3, 3, {}, [&](PackageEntry&& row) { names.push_back(row.fileName); }, &cancelledBefore));
+    EXPECT_TRUE(names.empty());
+    EXPECT_EQ(cancelledBefore.Snapshot(), (ProgressSnapshot{Phase::Scanning, 0, 0}));
+
+    Progress progress;
+    EXPECT_FALSE(ScanPackageFolder(
+        dir.path(), 3, 3, {},
+        [&](PackageEntry&& row) {
+            names.push_back(row.fileName);
+            progress.Cancel();
+        },
+        &progress));
+    EXPECT_EQ(names, std::vector<std::string>{"a.ADD"});
+    EXPECT_EQ(progress.Snapshot(), (ProgressSnapshot{Phase::Scanning, 1, 5}));
+}
+
+TEST(PackageScanJob, AnEmptyOrMissingFolderEndsAtOnce) {
+    TempDir dir;
+    Progress progress;
+    int rows = 0;
+    EXPECT_TRUE(ScanPackageFolder(dir / "missing", 3, 3, {}, [&](PackageEntry&&) { ++rows; }, &progress));
+    EXPECT_TRUE(ScanPackageFolder(dir.path(), 3, 3, {}, [&](PackageEntry&&) { ++rows; }, &progress));
+    EXPECT_EQ(rows, 0);
+    EXPECT_EQ(progress.Snapshot(), (ProgressSnapshot{Phase::Scanning, 0, 0}));
 }
 
 }  // namespace
