@@ -6,12 +6,12 @@
 #include <map>
 
 #include "cli/ManifestSyntax.h"
-#include "cli/ScratchFolder.h"
 #include "engine/MemberAction.h"
 #include "engine/OdaArchive.h"
 #include "engine/PackageDirectory.h"
 #include "engine/VarChangeList.h"
 #include "platform/FileHelpers.h"
+#include "platform/ScratchFolder.h"
 #include "platform/TextEncoding.h"
 
 namespace tw::cli {
@@ -369,7 +369,7 @@ bool PackManifest(const fs::path& manifestPath, const fs::path& outputPath, std:
         error = located();
         return false;
     }
-    ScratchFolder scratch;
+    ScratchFolder scratch("tailwright-cli");
     auto members = BuildPackageMembers(*manifest, manifestPath.parent_path(), scratch.path(), fault);
     if (!members) {
         error = located();

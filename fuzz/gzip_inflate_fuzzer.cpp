@@ -21,6 +21,7 @@
 #include "engine/GzipHeader.h"
 #include "FuzzSupport.h"
 #include "platform/Messages.h"
+#include "platform/ScratchFolder.h"
 
 namespace {
 
@@ -28,7 +29,6 @@ namespace fs = std::filesystem;
 
 using tw::fuzz::Check;
 using tw::fuzz::ReadBytes;
-using tw::fuzz::ScratchFolder;
 using tw::fuzz::WriteBytes;
 
 // zlib's reading of exactly one gzip member with nothing after it.
@@ -57,8 +57,9 @@ std::optional<std::string> ZlibGunzip(const uint8_t* data, size_t size) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static tw::RecordingMessages messages;
     static tw::ScopedMessages scoped(messages);
-    static const ScratchFolder scratch("fuzz-gzip");
-    const fs::path& folder = scratch.path;
+    static const tw::ScratchFolder scratch("fuzz-gzip");
+    const fs::path& folder = scratch.path();
+    Check(!folder.empty(), "a scratch folder can be made");
 
     if (auto header = tw::GzipHeaderLength(std::span(data, size))) Check(*header <= size, "the header ends inside the file");
 

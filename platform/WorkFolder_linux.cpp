@@ -38,9 +38,10 @@ std::optional<fs::path> PrepareWorkFolder(const fs::path& temporaryRoot) {
     return CreateUniqueWorkFolder(temporaryRoot);
 }
 
-std::optional<fs::path> CreateUniqueWorkFolder(const fs::path& temporaryRoot) {
+std::optional<fs::path> CreateUniqueWorkFolder(const fs::path& temporaryRoot, std::string_view prefix) {
     if (temporaryRoot.empty()) return std::nullopt;
-    std::string pattern = (temporaryRoot / ("KAVOCustom-" + std::to_string(geteuid()) + "-XXXXXX")).string();
+    std::string name = std::string(prefix) + "-" + std::to_string(geteuid()) + "-XXXXXX";
+    std::string pattern = (temporaryRoot / name).string();
     std::vector<char> buffer(pattern.begin(), pattern.end());
     buffer.push_back('\0');
     if (mkdtemp(buffer.data()) == nullptr) return std::nullopt;
