@@ -7,8 +7,8 @@
 #include "cli/Inspect.h"
 #include "cli/InspectParts.h"
 #include "cli/ManifestSyntax.h"
-#include "cli/ScratchFolder.h"
 #include "platform/FileHelpers.h"
+#include "platform/ScratchFolder.h"
 
 namespace tw::cli {
 
@@ -30,7 +30,7 @@ bool InspectFile(const fs::path& path, std::ostream& out, std::string& error) {
         return false;
     }
     std::string_view view = *bytes;
-    ScratchFolder scratch;
+    ScratchFolder scratch("tailwright-cli");
     bool ok;
     if (view.starts_with("CDAT")) {
         ok = PrintPackage(path, out, scratch.path(), error);

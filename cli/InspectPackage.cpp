@@ -7,6 +7,7 @@
 #include "cli/InspectParts.h"
 #include "cli/ManifestSyntax.h"
 #include "engine/CustomDataPackage.h"
+#include "engine/MemberAction.h"
 #include "engine/PackageDirectory.h"
 #include "platform/TextDecoding.h"
 
@@ -58,7 +59,7 @@ void PrintMember(const PackageDirectoryEntry& entry, std::string_view data, std:
                  const fs::path& scratch) {
     std::string line = "member " + ActionWord(entry.action) + " " + QuoteForManifest(entry.name);
     std::string comment = "action " + std::to_string(entry.action) + ", " + SizeText(data.size());
-    if (entry.action == 2) {
+    if (entry.action == member_action::kMergeArchive) {
         OdaArchive archive;
         if (LoadArchiveBytes(data, scratch, archive)) {
             out << line << " archive  # " << comment << (data.starts_with("\x1F\x8B") ? ", gzip-compressed" : "")
@@ -67,7 +68,7 @@ void PrintMember(const PackageDirectoryEntry& entry, std::string_view data, std:
             return;
         }
         comment += ", not an archive";
-    } else if (entry.action >= 13 && entry.action <= 15) {
+    } else if (entry.action >= member_action::kChangeFvar && entry.action <= member_action::kChangeRvar) {
         if (IsChangeList(data)) {
             out << line << " changes " << data.substr(0, 4) << "  # " << comment << '\n';
             PrintChanges(ChangeRecords(data), out, "  ");

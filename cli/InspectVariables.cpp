@@ -2,12 +2,14 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <iostream>
 #include <optional>
 
 #include "cli/InspectParts.h"
 #include "engine/LittleEndian.h"
 #include "engine/VarChangeList.h"
 #include "engine/VarKeystream.h"
+#include "platform/Strings.h"
 
 namespace tw::cli {
 namespace {
@@ -98,7 +100,12 @@ bool IsVariableFile(std::string_view bytes) { return FormOf(bytes).has_value(); 
 bool PrintVariableFile(const fs::path& path, std::string_view bytes, std::ostream& out, std::string& error) {
     VariableForm form = *FormOf(bytes);
     VarFile file(form.count);
-    if ((form.scrambled ? file.LoadScrambled(path) : file.LoadPlain(path)) != 0) {
+    const int loaded = form.scrambled ? file.LoadScrambled(path) : file.LoadPlain(path);
+    if (loaded == VarFile::kCheckFailed) {
+        // What the program itself says of such a file.
+        std::cerr << texts::kTitle << ": " << texts::kLoad2Error << '\n';
+    }
+    if (loaded != 0) {
         error = "the variable file cannot be read";
         return false;
     }

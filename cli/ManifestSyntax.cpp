@@ -2,6 +2,8 @@
 
 #include <limits>
 
+#include "engine/MemberAction.h"
+
 namespace tw::cli {
 namespace {
 
@@ -10,11 +12,22 @@ struct ActionNameEntry {
     std::string_view name;
 };
 
+using namespace member_action;
+
 // What the installation does with each action, in a word.
 constexpr ActionNameEntry kActionNames[] = {
-    {1, "copy"},          {2, "merge"},          {4, "copy-sttff"},    {5, "copy-dicdat"},
-    {6, "copy-eobj"},     {8, "delete"},         {9, "delete-sttff"},  {10, "delete-dicdat"},
-    {11, "delete-eobj"},  {13, "fvar"},          {14, "gvar"},         {15, "rvar"},
+    {kCopy, "copy"},
+    {kMergeArchive, "merge"},
+    {kCopySttff, "copy-sttff"},
+    {kCopyDicdat, "copy-dicdat"},
+    {kCopyEobj, "copy-eobj"},
+    {kDelete, "delete"},
+    {kDeleteSttff, "delete-sttff"},
+    {kDeleteDicdat, "delete-dicdat"},
+    {kDeleteEobj, "delete-eobj"},
+    {kChangeFvar, "fvar"},
+    {kChangeGvar, "gvar"},
+    {kChangeRvar, "rvar"},
 };
 
 bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f'; }

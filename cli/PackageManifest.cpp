@@ -6,11 +6,12 @@
 #include <map>
 
 #include "cli/ManifestSyntax.h"
-#include "cli/ScratchFolder.h"
+#include "engine/MemberAction.h"
 #include "engine/OdaArchive.h"
 #include "engine/PackageDirectory.h"
 #include "engine/VarChangeList.h"
 #include "platform/FileHelpers.h"
+#include "platform/ScratchFolder.h"
 #include "platform/TextEncoding.h"
 
 namespace tw::cli {
@@ -29,7 +30,7 @@ std::string Quoted(std::string_view text) { return "\"" + std::string(text) + "\
 
 std::string ActionList() {
     std::string list;
-    for (int32_t action = 1; action <= 15; ++action) {
+    for (int32_t action = member_action::kCopy; action <= member_action::kChangeRvar; ++action) {
         if (ActionName(action).empty()) continue;
         if (!list.empty()) list += ", ";
         list += ActionName(action);
@@ -125,9 +126,9 @@ struct ChangedFile {
 
 std::optional<ChangedFile> ChangedFileOf(int32_t action) {
     switch (action) {
-        case 13: return ChangedFile{"FVAR", "FCFG", 64};
-        case 14: return ChangedFile{"GVAR", "GCFG", 128};
-        case 15: return ChangedFile{"RVAR", "RCFG", 32};
+        case member_action::kChangeFvar: return ChangedFile{"FVAR", "FCFG", 64};
+        case member_action::kChangeGvar: return ChangedFile{"GVAR", "GCFG", 128};
+        case member_action::kChangeRvar: return ChangedFile{"RVAR", "RCFG", 32};
         default: return std::nullopt;
     }
 }
@@ -199,7 +200,8 @@ private:
             member.source = Source(form, tokens[4]);
         } else if (form == "archive") {
             if (tokens.size() != 4) throw Fault{"nothing may follow archive on the member line"};
-            if (member.action != 2) throw Fault{"an archive described here goes with the action merge (2)"};
+            if (member.action != member_action::kMergeArchive)
+                throw Fault{"an archive described here goes with the action merge (2)"};
             member.form = ManifestMember::Form::Archive;
             block_ = Block::Archive;
         } else if (form == "changes") {
@@ -367,7 +369,7 @@ bool PackManifest(const fs::path& manifestPath, const fs::path& outputPath, std:
         error = located();
         return false;
     }
-    ScratchFolder scratch;
+    ScratchFolder scratch("tailwright-cli");
     auto members = BuildPackageMembers(*manifest, manifestPath.parent_path(), scratch.path(), fault);
     if (!members) {
         error = located();

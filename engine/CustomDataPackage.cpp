@@ -4,6 +4,7 @@
 #include <fstream>
 
 #include "engine/FileTree.h"
+#include "engine/LittleEndian.h"
 #include "engine/PackageLayout.h"
 #include "engine/PackageTypes.h"
 #include "platform/FileStart.h"
@@ -21,15 +22,6 @@ using namespace package_layout;
 constexpr int kQueuedDeletionMarker = 7;
 // Member data is copied through a buffer of at most this size.
 constexpr std::size_t kCopyChunk = 64 * 1024;
-
-std::uint16_t Read16(const CustomDataPackage::Header& header, std::size_t offset) {
-    return static_cast<std::uint16_t>(header[offset] | header[offset + 1] << 8);
-}
-
-std::uint32_t Read32(const CustomDataPackage::Header& header, std::size_t offset) {
-    return static_cast<std::uint32_t>(Read16(header, offset)) |
-           static_cast<std::uint32_t>(Read16(header, offset + 2)) << 16;
-}
 
 // Opens a regular file (never a folder or a device that would block).
 bool OpenPackage(const fs::path& path, std::ifstream& file) {
@@ -108,27 +100,29 @@ std::string CustomDataPackage::PackageName(int languageIndex) const {
     return HeaderText(languageIndex == 2 ? kNameLang2Offset : kNameOtherOffset);
 }
 
-int CustomDataPackage::CustomUnits() const { return static_cast<std::int16_t>(Read16(header_, kCustomUnitsOffset)); }
+int CustomDataPackage::CustomUnits() const {
+    return static_cast<std::int16_t>(ReadLe16(header_.data() + kCustomUnitsOffset));
+}
 
-int CustomDataPackage::FpUnits() const { return static_cast<std::int16_t>(Read16(header_, kFpUnitsOffset)); }
+int CustomDataPackage::FpUnits() const { return static_cast<std::int16_t>(ReadLe16(header_.data() + kFpUnitsOffset)); }
 
-std::uint16_t CustomDataPackage::RegionWord() const { return Read16(header_, kRegionWordOffset); }
+std::uint16_t CustomDataPackage::RegionWord() const { return ReadLe16(header_.data() + kRegionWordOffset); }
 
 std::int16_t CustomDataPackage::CustomVersion() const {
-    return static_cast<std::int16_t>(Read16(header_, kCustomVersionOffset));
+    return static_cast<std::int16_t>(ReadLe16(header_.data() + kCustomVersionOffset));
 }
 
 std::int16_t CustomDataPackage::CustomVersion2() const {
-    return static_cast<std::int16_t>(Read16(header_, kCustomVersion2Offset));
+    return static_cast<std::int16_t>(ReadLe16(header_.data() + kCustomVersion2Offset));
 }
 
 std::int32_t CustomDataPackage::MemberCount() const {
-    return static_cast<std::int32_t>(Read32(header_, kMemberCountOffset));
+    return static_cast<std::int32_t>(ReadLe32(header_.data() + kMemberCountOffset));
 }
 
-std::uint16_t CustomDataPackage::SpLevel() const { return Read16(header_, kSpLevelOffset); }
+std::uint16_t CustomDataPackage::SpLevel() const { return ReadLe16(header_.data() + kSpLevelOffset); }
 
-std::uint16_t CustomDataPackage::RvarSkipFlag() const { return Read16(header_, kRvarSkipFlagOffset); }
+std::uint16_t CustomDataPackage::RvarSkipFlag() const { return ReadLe16(header_.data() + kRvarSkipFlagOffset); }
 
 std::string CustomDataPackage::TypeKeyword() const { return HeaderText(kTypeKeywordOffset); }
 

@@ -6,6 +6,7 @@
 #include "engine/FileError.h"
 #include "engine/FileTree.h"
 #include "engine/GameModeRename.h"
+#include "engine/MemberAction.h"
 #include "platform/FileHelpers.h"
 #include "platform/Messages.h"
 #include "platform/Paths.h"
@@ -15,19 +16,7 @@
 namespace tw {
 namespace {
 
-// Member actions.
-constexpr int kCopy = 1;
-constexpr int kMergeArchive = 2;
-constexpr int kCopySttff = 4;
-constexpr int kCopyDicdat = 5;
-constexpr int kCopyEobj = 6;
-constexpr int kDelete = 8;
-constexpr int kDeleteSttff = 9;
-constexpr int kDeleteDicdat = 10;
-constexpr int kDeleteEobj = 11;
-constexpr int kChangeFvar = 13;
-constexpr int kChangeGvar = 14;
-constexpr int kChangeRvar = 15;
+using namespace member_action;
 
 constexpr int kFailed = -1;
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "engine/LittleEndian.h"
 #include "engine/PackageLayout.h"
 #include "platform/FileHelpers.h"
 #include "platform/Paths.h"
@@ -16,19 +17,14 @@ using package_layout::kEntrySizeOffset;
 
 using RawEntry = std::array<unsigned char, kPackageEntrySize>;
 
-std::uint32_t Read32(const unsigned char* bytes) {
-    return static_cast<std::uint32_t>(bytes[0]) | static_cast<std::uint32_t>(bytes[1]) << 8 |
-           static_cast<std::uint32_t>(bytes[2]) << 16 | static_cast<std::uint32_t>(bytes[3]) << 24;
-}
-
 // The entry in `raw`; false when its name is not NUL-terminated within its field.
 bool DecodeEntry(const RawEntry& raw, PackageDirectoryEntry& entry) {
     const auto* name = raw.data() + kEntryNameOffset;
     const auto* end = std::find(name, name + kPackageTextSize, '\0');
     if (end == name + kPackageTextSize) return false;
-    entry.action = static_cast<std::int32_t>(Read32(raw.data() + kEntryActionOffset));
+    entry.action = static_cast<std::int32_t>(ReadLe32(raw.data() + kEntryActionOffset));
     entry.name.assign(name, end);
-    entry.size = Read32(raw.data() + kEntrySizeOffset);
+    entry.size = ReadLe32(raw.data() + kEntrySizeOffset);
     return true;
 }
 

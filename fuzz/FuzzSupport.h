@@ -1,6 +1,6 @@
 #pragma once
-// What the fuzz harnesses share: a private scratch folder, file bytes in and out, and a check that
-// stops the fuzzer with a message.
+// What the fuzz harnesses share: file bytes in and out, and a check that stops the fuzzer with a
+// message. Their scratch folders are the platform's (platform/ScratchFolder.h).
 
 #include <stdlib.h>
 
@@ -10,25 +10,10 @@
 #include <fstream>
 #include <iterator>
 #include <string>
-#include <system_error>
 
 namespace tw::fuzz {
 
 namespace fs = std::filesystem;
-
-// A private folder for the inputs, removed when the fuzzer exits normally.
-struct ScratchFolder {
-    explicit ScratchFolder(const char* prefix) {
-        std::string pattern = (fs::temp_directory_path() / (std::string(prefix) + "-XXXXXX")).string();
-        if (!mkdtemp(pattern.data())) abort();
-        path = pattern;
-    }
-    ~ScratchFolder() {
-        std::error_code ignored;
-        fs::remove_all(path, ignored);
-    }
-    fs::path path;
-};
 
 inline void WriteBytes(const fs::path& path, const uint8_t* data, size_t size) {
     std::ofstream file(path, std::ios::binary | std::ios::trunc);

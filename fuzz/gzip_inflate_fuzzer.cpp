@@ -4,7 +4,6 @@
 // bytes.
 
 #include <stdlib.h>
-#include <zlib.h>
 
 #include <cstdint>
 #include <cstdio>
@@ -15,12 +14,15 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <system_error>
 
 #include "engine/GzipFile.h"
 #include "engine/GzipHeader.h"
 #include "FuzzSupport.h"
 #include "platform/Messages.h"
+#include "platform/ScratchFolder.h"
+#include "tests/support/ZlibReference.h"
 
 namespace {
 
@@ -28,35 +30,14 @@ namespace fs = std::filesystem;
 
 using tw::fuzz::Check;
 using tw::fuzz::ReadBytes;
-using tw::fuzz::ScratchFolder;
 using tw::fuzz::WriteBytes;
-
-// zlib's reading of exactly one gzip member with nothing after it.
-std::optional<std::string> ZlibGunzip(const uint8_t* data, size_t size) {
-    z_stream stream{};
-    if (inflateInit2(&stream, 16 + MAX_WBITS) != Z_OK) return std::nullopt;
-    stream.next_in = const_cast<Bytef*>(data);
-    stream.avail_in = static_cast<uInt>(size);
-    std::string out;
-    char chunk[16384];
-    int result;
-    do {
-        stream.next_out = reinterpret_cast<Bytef*>(chunk);
-        stream.avail_out = sizeof chunk;
-        result = inflate(&stream, Z_NO_FLUSH);
-        out.append(chunk, sizeof chunk - stream.avail_out);
-    } while (result == Z_OK && out.size() < (64u << 20));
-    const bool whole = result == Z_STREAM_END && stream.avail_in == 0;
-    inflateEnd(&stream);
-    if (!whole) return std::nullopt;
-    return out;
-}
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static const ScratchFolder scratch("fuzz-gzip");
-    const fs::path& folder = scratch.path;
+    static const tw::ScratchFolder scratch("fuzz-gzip");
+    const fs::path& folder = scratch.path();
+    Check(!folder.empty(), "a scratch folder can be made");
 
     if (auto header = tw::GzipHeaderLength(std::span(data, size))) Check(*header <= size, "the header ends inside the file");
 
@@ -83,7 +64,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         Check(now == std::string(reinterpret_cast<const char*>(data), size), "a failure leaves the file as it was");
     }
 
-    if (auto reference = ZlibGunzip(data, size)) {
+    if (auto reference = tw::test::GunzipWithZlib(std::string_view(reinterpret_cast<const char*>(data), size))) {
         Check(inflated.has_value() && *inflated == *reference, "what zlib reads, the reader reads the same");
     }
     return 0;

@@ -15,6 +15,7 @@
 #include "engine/OdaArchive.h"
 #include "FuzzSupport.h"
 #include "platform/Messages.h"
+#include "platform/ScratchFolder.h"
 
 namespace {
 
@@ -22,7 +23,6 @@ namespace fs = std::filesystem;
 
 using tw::fuzz::Check;
 using tw::fuzz::ReadBytes;
-using tw::fuzz::ScratchFolder;
 using tw::fuzz::WriteBytes;
 
 bool SameMembers(const tw::OdaArchive& a, const tw::OdaArchive& b) {
@@ -39,8 +39,9 @@ bool SameMembers(const tw::OdaArchive& a, const tw::OdaArchive& b) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static const ScratchFolder scratch("fuzz-oda");
-    const fs::path& folder = scratch.path;
+    static const tw::ScratchFolder scratch("fuzz-oda");
+    const fs::path& folder = scratch.path();
+    Check(!folder.empty(), "a scratch folder can be made");
 
     const fs::path input = folder / "IN.ODA";
     WriteBytes(input, data, size);

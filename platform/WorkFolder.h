@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <optional>
+#include <string_view>
 
 namespace tw {
 
@@ -19,8 +20,10 @@ fs::path TemporaryRoot();
 // is made instead. Nothing when no private folder can be made.
 std::optional<fs::path> PrepareWorkFolder(const fs::path& temporaryRoot);
 
-// A new private folder with a unique name below `temporaryRoot` ("KAVOCustom-...") with a trailing
-// separator, for a run that must not touch any other run's folder. Nothing when none can be made.
-std::optional<fs::path> CreateUniqueWorkFolder(const fs::path& temporaryRoot);
+// A new private folder with a unique name below `temporaryRoot` ("KAVOCustom-...", or `prefix`
+// and the same ending) with a trailing separator, for a run that must not touch any other run's
+// folder. Nothing when none can be made.
+std::optional<fs::path> CreateUniqueWorkFolder(const fs::path& temporaryRoot,
+                                               std::string_view prefix = "KAVOCustom");
 
 }  // namespace tw

@@ -1,4 +1,3 @@
-#include <fcntl.h>
 #include <cerrno>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -6,21 +5,18 @@
 #include <string>
 #include <vector>
 
+#include "platform/OwnFolder_linux.h"
 #include "platform/WorkFolder.h"
 
 namespace tw {
 namespace {
 
-// Opens `path` without following a link and makes sure it is a folder of ours with owner-only
-// access.
+// Makes sure `path` is a folder of ours with owner-only access, not a link.
 bool TakeOwnFolder(const fs::path& path) {
-    int fd = open(path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    int fd = OpenOwnFolder(path);
     if (fd < 0) return false;
-    struct stat st {};
-    bool ok = fstat(fd, &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == geteuid();
-    if (ok && (st.st_mode & 07777) != 0700) ok = fchmod(fd, 0700) == 0;
     close(fd);
-    return ok;
+    return true;
 }
 
 fs::path WithSeparator(fs::path path) { return path /= fs::path(); }
@@ -38,9 +34,10 @@ std::optional<fs::path> PrepareWorkFolder(const fs::path& temporaryRoot) {
     return CreateUniqueWorkFolder(temporaryRoot);
 }
 
-std::optional<fs::path> CreateUniqueWorkFolder(const fs::path& temporaryRoot) {
+std::optional<fs::path> CreateUniqueWorkFolder(const fs::path& temporaryRoot, std::string_view prefix) {
     if (temporaryRoot.empty()) return std::nullopt;
-    std::string pattern = (temporaryRoot / ("KAVOCustom-" + std::to_string(geteuid()) + "-XXXXXX")).string();
+    std::string name = std::string(prefix) + "-" + std::to_string(geteuid()) + "-XXXXXX";
+    std::string pattern = (temporaryRoot / name).string();
     std::vector<char> buffer(pattern.begin(), pattern.end());
     buffer.push_back('\0');
     if (mkdtemp(buffer.data()) == nullptr) return std::nullopt;

@@ -26,10 +26,10 @@ std::optional<fs::path> PrepareWorkFolder(const fs::path& temporaryRoot) {
     return CreateUniqueWorkFolder(temporaryRoot);
 }
 
-std::optional<fs::path> CreateUniqueWorkFolder(const fs::path& temporaryRoot) {
+std::optional<fs::path> CreateUniqueWorkFolder(const fs::path& temporaryRoot, std::string_view prefix) {
     if (temporaryRoot.empty()) return std::nullopt;
     for (unsigned attempt = GetTickCount(), n = 0; n < 100; ++n, ++attempt) {
-        fs::path unique = temporaryRoot / ("KAVOCustom-" + std::to_string(attempt));
+        fs::path unique = temporaryRoot / (std::string(prefix) + "-" + std::to_string(attempt));
         if (CreateDirectoryW(unique.c_str(), nullptr) && IsPlainFolder(unique)) return unique /= fs::path();
     }
     return std::nullopt;

@@ -9,6 +9,7 @@
 #include "support/ArchiveBuilder.h"
 #include "support/SampleContent.h"
 #include "support/TempDir.h"
+#include "support/ZlibReference.h"
 
 namespace tw {
 namespace {

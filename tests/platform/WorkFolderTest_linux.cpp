@@ -38,6 +38,9 @@ TEST(WorkFolder, PlantedLinkOrFileIsNotFollowed) {
     for (bool plantLink : {true, false}) {
         TempDir temp;
         fs::create_directory(temp / "elsewhere");
+        // Open to others, so that a folder made private through the link would show.
+        const fs::perms planted = fs::perms(0755);
+        fs::permissions(temp / "elsewhere", planted);
         if (plantLink)
             fs::create_directory_symlink(temp / "elsewhere", ExpectedName(temp));
         else
@@ -49,8 +52,7 @@ TEST(WorkFolder, PlantedLinkOrFileIsNotFollowed) {
         EXPECT_EQ(folder->parent_path().parent_path(), temp.path());
         EXPECT_TRUE(IsPrivateFolder(*folder));
         // What was planted is left as it was.
-        EXPECT_EQ(fs::status(temp / "elsewhere").permissions() & fs::perms::all,
-                  fs::status(temp.path()).permissions() & fs::perms::all);
+        EXPECT_EQ(fs::status(temp / "elsewhere").permissions() & fs::perms::all, planted);
     }
 }
 

@@ -103,24 +103,4 @@ std::string MakeGzip(std::string_view content, const GzipFields& fields) {
     return bytes;
 }
 
-std::optional<std::string> GunzipWithZlib(std::string_view gzip) {
-    z_stream stream{};
-    if (inflateInit2(&stream, 16 + MAX_WBITS) != Z_OK) return std::nullopt;
-    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(gzip.data()));
-    stream.avail_in = static_cast<uInt>(gzip.size());
-    std::string out;
-    char chunk[65536];
-    int result;
-    do {
-        stream.next_out = reinterpret_cast<Bytef*>(chunk);
-        stream.avail_out = sizeof chunk;
-        result = inflate(&stream, Z_NO_FLUSH);
-        out.append(chunk, sizeof chunk - stream.avail_out);
-    } while (result == Z_OK);
-    const bool whole = result == Z_STREAM_END && stream.avail_in == 0;
-    inflateEnd(&stream);
-    if (!whole) return std::nullopt;
-    return out;
-}
-
 }  // namespace tw::test

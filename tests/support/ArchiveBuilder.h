@@ -1,7 +1,7 @@
 #pragma once
 // Fixture builders for ODA archives and gzip files: the bytes of an archive made from (name, data)
-// pairs, gzip files with chosen header and trailer fields, and zlib's own reading of a gzip file
-// to check what the program writes.
+// pairs, and gzip files with chosen header and trailer fields. zlib's own reading of a gzip file,
+// to check what the program writes, is in ZlibReference.h.
 
 #include <cstddef>
 #include <cstdint>
@@ -58,8 +58,5 @@ struct GzipFields {
 std::string RawDeflate(std::string_view content, int level = 6);
 // A gzip file of `content` with the given fields.
 std::string MakeGzip(std::string_view content, const GzipFields& fields = {});
-// zlib's own reading of a single gzip member, CRC-32 and ISIZE checked; nothing when `gzip` is not
-// a valid member or has bytes after it.
-std::optional<std::string> GunzipWithZlib(std::string_view gzip);
 
 }  // namespace tw::test

@@ -1,6 +1,7 @@
 #include "support/InstallFixture.h"
 
 #include "support/TempDir.h"
+#include "support/ZlibReference.h"
 
 namespace tw::test {
 

@@ -1,29 +1,14 @@
 #include "support/TempDir.h"
 
-#include <cstdlib>
 #include <fstream>
 #include <iterator>
-#include <random>
+#include <stdexcept>
 #include <vector>
 
 namespace tw::test {
 
-TempDir::TempDir() {
-    std::random_device random;
-    for (;;) {
-        path_ = fs::temp_directory_path() / ("tw-test-" + std::to_string(random()));
-        if (fs::create_directory(path_)) break;
-    }
-}
-
-TempDir::~TempDir() {
-    // Give back write permission everywhere first, so read-only leftovers go too.
-    std::error_code error;
-    for (auto it = fs::recursive_directory_iterator(path_, error); !error && it != fs::recursive_directory_iterator();
-         it.increment(error)) {
-        if (!it->is_symlink()) fs::permissions(it->path(), fs::perms::owner_all, fs::perm_options::add, error);
-    }
-    fs::remove_all(path_, error);
+TempDir::TempDir() : ScratchFolder("tw-test") {
+    if (path().empty()) throw std::runtime_error("no scratch folder can be made in the temporary folder");
 }
 
 void WriteFile(const fs::path& path, std::string_view content) {

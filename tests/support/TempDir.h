@@ -6,22 +6,19 @@
 #include <string>
 #include <string_view>
 
+#include "platform/ScratchFolder.h"
+
 namespace tw::test {
 
 namespace fs = std::filesystem;
 
-class TempDir {
+// A platform ScratchFolder under the name the tests know. A test cannot go on without its folder:
+// when none can be made, the constructor throws and the test fails.
+class TempDir : public ScratchFolder {
 public:
     TempDir();
-    ~TempDir();
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
 
-    const fs::path& path() const { return path_; }
-    fs::path operator/(std::string_view relative) const { return path_ / relative; }
-
-private:
-    fs::path path_;
+    fs::path operator/(std::string_view relative) const { return path() / relative; }
 };
 
 // Writes `content` to `path`, creating its folders.
