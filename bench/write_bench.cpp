@@ -4,6 +4,10 @@
 // `cp -r` of its staging tree onto the media. Every run starts from a fresh copy of the media.
 // Needs root (for the tmpfs); each figure is the best of a few runs.
 //
+// Then the same write through the media model, its job on a worker thread, as the window runs it:
+// the longest gap between two progress reports reaching the owner's thread (a progress bar must
+// move at least every 100 ms), and whether the last report has done equal to total.
+//
 // Usage: write_bench [runs] (default 3)
 
 #include <sys/mount.h>
@@ -16,16 +20,21 @@
 #include <string>
 #include <vector>
 
+#include <algorithm>
+
 #include "Timing.h"
 #include "engine/CustomDataPackage.h"
 #include "engine/DeletionMarker.h"
 #include "media/DemoMedia.h"
+#include "media/MediaModel.h"
 #include "media/MediaTypes.h"
 #include "platform/Messages.h"
 #include "platform/ProgramData.h"
 #include "support/ArchiveBuilder.h"
+#include "support/InstallFixture.h"
 #include "support/PackageBuilder.h"
 #include "support/SampleContent.h"
+#include "support/ModelHarness.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -117,7 +126,76 @@ int main(int argc, char* argv[]) {
             Shell("cp -r " + Quoted(work / "FP") + "/. " + Quoted(media));
         });
 
+    // The model's write, timed by the gaps between the progress reports that reach this thread.
+    struct ProgressFigures {
+        double worstGapMs = 0;
+        int reports = 0;
+        bool endsWhole = true;
+    };
+    // `realVolume`: the volume's own sizes; else a Flashpod-sized double (a larger tmpfs has too many
+    // allocation units to pass for one).
+    auto measureProgress = [&](const fs::path& mediaRoot, bool realVolume, const std::function<void()>& fresh) {
+        ProgressFigures figures;
+        for (int run = 0; run < runs; ++run) {
+            fresh();
+            tw::test::ModelHarness harness;
+            harness.realVolume = realVolume;
+            tw::CapacityTable capacity;
+            tw::LoadCapacityTable(bin, capacity);
+            harness.model.Configure(3, 3, capacity);
+            fs::remove_all(dir / "model-work");
+            fs::create_directories(dir / "model-work");
+            harness.model.SetTempFolder(dir / "model-work");
+            if (harness.model.OpenDrive(mediaRoot) != 0) Fail("the model cannot open the media");
+            for (int i = 0; i < 10; ++i) {
+                tw::PackageFileRead read = tw::ReadPackageFile(packages[i], 3, 3, harness.model.Versions());
+                if (!harness.model.AssignSelectedPackage(&read.row, 0, nullptr)) Fail("the model refused a package");
+            }
+            using Clock = std::chrono::steady_clock;
+            std::vector<Clock::time_point> arrivals;
+            tw::ProgressSnapshot last;
+            tw::CMediaModel::Observer observer;
+            observer.progressChanged = [&](const tw::ProgressSnapshot& state) {
+                arrivals.push_back(Clock::now());
+                last = state;
+            };
+            observer.writeFinished = [&](int result) { harness.finished = result; };
+            harness.model.SetObserver(observer);
+            harness.messages.answers = {true, false};
+            const auto start = Clock::now();
+            if (harness.model.WriteToMedia() != 0) Fail("the model's write did not start");
+            harness.WaitUntilIdle();
+            const auto end = Clock::now();
+            if (harness.finished != 0) Fail("the model's write failed");
+            figures.reports = static_cast<int>(arrivals.size());
+            arrivals.insert(arrivals.begin(), start);
+            arrivals.push_back(end);
+            for (std::size_t i = 1; i < arrivals.size(); ++i)
+                figures.worstGapMs = std::max(
+                    figures.worstGapMs, std::chrono::duration<double, std::milli>(arrivals[i] - arrivals[i - 1]).count());
+            figures.endsWhole = figures.endsWhole && last.phase == tw::Phase::Finishing && last.done == last.total;
+        }
+        return figures;
+    };
+    const ProgressFigures demo = measureProgress(media, true, freshMedia);
+
+    // The same packages merged into a media whose AUDIO.ODA holds 32 MiB: inflating, writing,
+    // compressing, copying and reading back a large archive must report as they go.
+    const fs::path large = dir / "large";
+    fs::create_directories(large);
+    if (mount("tmpfs", large.c_str(), "tmpfs", 0, "size=96m") != 0) Fail("cannot mount a tmpfs (run as root)");
+    Unmount unmountLarge{large};
+    const fs::path largePristine = dir / "large-pristine";
+    Shell("cp -r " + Quoted(pristine) + " " + Quoted(largePristine));
+    tw::test::WriteArchiveBelow(largePristine, "AUDIO.ODA", tw::test::SampleMembers(32 << 20, 7), true);
+    const ProgressFigures big = measureProgress(large, false, [&] {
+        Shell("rm -rf " + Quoted(large) + "/* && cp -r " + Quoted(largePristine) + "/. " + Quoted(large));
+    });
+
     std::printf("%-44s %9.1f ms\n", "tailwright-cli write, 10 packages", whole);
     std::printf("%-44s %9.1f ms\n", "engine alone + cp -r of the staged tree", floor);
     std::printf("%-44s %9.2fx (target: within 1.5x)\n", "ratio", whole / floor);
+    for (const auto& [what, figures] : {std::pair{"progress gap, this write", demo}, {"progress gap, 32 MiB AUDIO.ODA", big}})
+        std::printf("%-44s %9.1f ms (target: at most 100 ms; %d reports, the last %s)\n", what, figures.worstGapMs,
+                    figures.reports, figures.endsWhole ? "done = total" : "NOT done = total");
 }

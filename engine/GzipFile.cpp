@@ -19,8 +19,8 @@ namespace tw {
 namespace {
 
 constexpr std::size_t kTransferSize = 16384;
-// Report progress once per this many transfer blocks (1 MiB).
-constexpr std::size_t kBlocksPerProgressStep = 64;
+// Report progress once per this many transfer blocks (256 KiB: a few milliseconds of deflate).
+constexpr std::size_t kBlocksPerProgressStep = 16;
 // Inflating produces this much before it reports progress.
 constexpr uInt kInflateStep = 1u << 20;
 // Deflate cannot expand data by more than this factor (a 258-byte match coded in two bits).

@@ -9,6 +9,7 @@
 #include "engine/GzipFile.h"
 #include "engine/LittleEndian.h"
 #include "platform/FileHelpers.h"
+#include "platform/Progress.h"
 
 namespace tw {
 namespace {
@@ -30,7 +31,7 @@ int OdaArchive::Load(const fs::path& path, Progress* progress) {
     if (GzipFile::IsGzip(path) && !GzipFile::InflateInPlace(path, progress)) return kNotAnArchive;
     int result;
     try {
-        result = LoadPlain(path);
+        result = LoadPlain(path, progress);
     } catch (const std::bad_alloc&) {
         result = kOutOfMemory;
     }
@@ -38,7 +39,7 @@ int OdaArchive::Load(const fs::path& path, Progress* progress) {
     return result;
 }
 
-int OdaArchive::LoadPlain(const fs::path& path) {
+int OdaArchive::LoadPlain(const fs::path& path, Progress* progress) {
     if (!FileExists(path)) return kCannotOpen;
     std::ifstream file(path, std::ios::binary);
     std::error_code error;
@@ -68,7 +69,13 @@ int OdaArchive::LoadPlain(const fs::path& path) {
     if (total > fileSize - dataStart) return kNotAnArchive;
 
     std::shared_ptr<unsigned char[]> storage = std::make_shared_for_overwrite<unsigned char[]>(total);
-    if (!ReadExactly(file, storage.get(), total)) return kNotAnArchive;
+    AddToTotal(progress, total);
+    for (uint64_t done = 0; done < total;) {
+        const uint64_t piece = std::min(total - done, oda::kProgressPiece);
+        if (!ReadExactly(file, storage.get() + done, piece)) return kNotAnArchive;
+        done += piece;
+        Advance(progress, piece);
+    }
 
     members_.resize(count);
     std::size_t at = 0;

@@ -41,7 +41,8 @@ public:
     // opened; -20 when it is not an archive ("ODAR" magic missing, also a gzip file that does not
     // inflate) or is shorter than its directory and sizes announce (a member whose offset and size
     // reach past the end included); -30 when memory for its data cannot be had. After a failure
-    // the object holds no members. The inflating reports to `progress` (see GzipFile).
+    // the object holds no members. The inflating (see GzipFile) and the member data read are added
+    // to the total of `progress` and advanced as they go.
     int Load(const fs::path& path, Progress* progress = nullptr);
 
     std::size_t MemberCount() const { return members_.size(); }
@@ -85,7 +86,7 @@ private:
         std::shared_ptr<const unsigned char[]> storage;
     };
 
-    int LoadPlain(const fs::path& path);
+    int LoadPlain(const fs::path& path, Progress* progress);
     int WriteLayout(const fs::path& path, bool withData, Progress* progress) const;
 
     std::vector<Member> members_;

@@ -1,6 +1,8 @@
+#include <algorithm>
 #include <cstring>
 #include <fstream>
 #include <limits>
+#include <span>
 #include <system_error>
 
 #include "engine/LittleEndian.h"
@@ -55,11 +57,15 @@ int OdaArchive::WriteLayout(const fs::path& path, bool withData, Progress* progr
     AddToTotal(progress, end - dataStart);
     file.write(reinterpret_cast<const char*>(head.data()), static_cast<std::streamsize>(head.size()));
     for (std::size_t i = 0; i < members_.size(); ++i) {
-        if (withData) {
-            file.write(reinterpret_cast<const char*>(members_[i].data.data()),
-                       static_cast<std::streamsize>(members_[i].data.size()));
+        if (!withData) continue;
+        // In pieces, so that a large member reports as it goes out.
+        const std::span<const unsigned char> data = members_[i].data;
+        for (std::size_t done = 0; done < data.size();) {
+            const std::size_t piece = std::min<std::size_t>(data.size() - done, oda::kProgressPiece);
+            file.write(reinterpret_cast<const char*>(data.data() + done), static_cast<std::streamsize>(piece));
+            done += piece;
+            Advance(progress, piece);
         }
-        Advance(progress, withData ? members_[i].data.size() : 0);
     }
     file.close();
     if (file.fail()) {

@@ -25,6 +25,9 @@ inline constexpr std::size_t kEntryOffset = 132;
 inline constexpr std::size_t kEntryDataSize = 136;
 // The reserved word at 140 is written 0.
 
+// Member data is read and written in pieces of at most this size, each reported as progress.
+inline constexpr uint64_t kProgressPiece = 1u << 20;
+
 // Where the data begins in an archive of `count` members.
 constexpr uint64_t DataStart(uint64_t count) { return kHeaderSize + kEntrySize * count; }
 

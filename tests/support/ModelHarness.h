@@ -20,6 +20,7 @@ namespace tw::test {
 // The process's Qt application, made once: the owner's thread needs an event loop for the ends of
 // the model's jobs.
 inline void EnsureCoreApplication() {
+    if (QCoreApplication::instance()) return;
     static int argc = 1;
     static char name[] = "tests";
     static char* argv[] = {name, nullptr};
