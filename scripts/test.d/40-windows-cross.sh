@@ -5,10 +5,12 @@
 # compiled with UNICODE defined, as Qt defines it for the targets that link it.
 set -euo pipefail
 cd "${TW_SOURCE_DIR:?}"
-compiler=${TW_MINGW_CXX:-x86_64-w64-mingw32-g++}
+# The posix-threads variant: the program's own threads (jobs off the window's thread) use the
+# standard library's threads and mutexes, as they do with every Windows compiler Qt supports.
+compiler=${TW_MINGW_CXX:-x86_64-w64-mingw32-g++-posix}
 
 command -v "$compiler" > /dev/null || {
-    echo "$compiler is missing (Debian package g++-mingw-w64-x86-64, listed in scripts/deps/windows.txt)" >&2
+    echo "$compiler is missing (Debian package g++-mingw-w64-x86-64-posix, listed in scripts/deps/windows.txt)" >&2
     exit 1
 }
 
