@@ -140,7 +140,9 @@ std::unique_ptr<Progress> CMediaModel::MakeJobProgress() {
     };
     auto throttle = std::make_shared<Throttle>();
     std::weak_ptr<bool> alive = alive_;
-    return std::make_unique<Progress>([this, throttle, alive](const ProgressSnapshot& state) {
+    // The worker reaches the runner, never the model, which may be gone by then.
+    JobRunner* runner = &runner_;
+    return std::make_unique<Progress>([this, runner, throttle, alive](const ProgressSnapshot& state) {
         {
             std::lock_guard lock(throttle->mutex);
             auto now = std::chrono::steady_clock::now();
@@ -149,7 +151,7 @@ std::unique_ptr<Progress> CMediaModel::MakeJobProgress() {
             throttle->last = now;
             throttle->phase = state.phase;
         }
-        runner_.Post([this, alive, state] {
+        runner->Post([this, alive, state] {
             auto living = alive.lock();
             if (living && *living && observer_.progressChanged) observer_.progressChanged(state);
         });

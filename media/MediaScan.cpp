@@ -42,15 +42,16 @@ int CMediaModel::ScanPackageFolder(const fs::path& folder) {
     };
     SetBusy(BusyState::Scanning);
     Notify();
+    // The worker reaches the runner, never the model, which may be gone by then.
     runner_.Run(
-        [this, folder, region = programRegion_, language = uiLanguage(), versions = Versions(), queue, progress,
-         deliver] {
+        [runner = &runner_, folder, region = programRegion_, language = uiLanguage(), versions = Versions(), queue,
+         progress, deliver] {
             tw::ScanPackageFolder(
                 folder, region, language, versions,
                 [&](PackageEntry&& row) {
                     std::lock_guard lock(queue->mutex);
                     queue->rows.push_back(std::move(row));
-                    if (queue->rows.size() == kRowBatch) runner_.Post(deliver);
+                    if (queue->rows.size() == kRowBatch) runner->Post(deliver);
                 },
                 progress.get());
         },

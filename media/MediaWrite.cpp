@@ -89,7 +89,6 @@ int CMediaModel::WriteToMedia() {
                     messages_.HideProgress();
                     if (outcome->result != WriteOutcome::Result::Written) {
                         // The media is as it was and the edits stay pending.
-                        EmptyWorkFolder(tempFolder_);
                         SetBusy(BusyState::Idle);
                         EndWrite(kRefused);
                         return;
@@ -111,7 +110,6 @@ void CMediaModel::FinishWrite(int result) {
     ReadMedia(drivePath_);
     services_.settings->Write(kSettingFpPath, PathToBytes(drivePath_));
     services_.settings->Write(kSettingCusPath, PathToBytes(customDataFolder_));
-    EmptyWorkFolder(tempFolder_);
     Notify();
     if (messages_.AskYesNo(kTextAskEject))
         StartEject();

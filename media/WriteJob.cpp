@@ -26,6 +26,17 @@ void CollectFiles(const fs::path& folder, std::vector<fs::path>& files) {
     }
 }
 
+// Empties `folder` but keeps it.
+void EmptyWorkFolder(const fs::path& folder) {
+    std::error_code error;
+    for (const auto& entry : ListDirectory(folder, error)) {
+        if (fs::is_directory(fs::symlink_status(entry.path(), error)))
+            DeleteTree(entry.path());
+        else
+            fs::remove(entry.path(), error);
+    }
+}
+
 // Hands the working list to the engine in the order of installation: the queued deletion markers
 // first, then for each added entry its type's deletion marker (which clears the slot) and its
 // package. 0, or nonzero after the engine reported why (kPackageCancelled: stopped on request).
@@ -54,19 +65,13 @@ int RunEngine(CustomDataPackage& engine, const WriteRequest& request) {
 
 }  // namespace
 
-void EmptyWorkFolder(const fs::path& folder) {
-    std::error_code error;
-    for (const auto& entry : ListDirectory(folder, error)) {
-        if (fs::is_directory(fs::symlink_status(entry.path(), error)))
-            DeleteTree(entry.path());
-        else
-            fs::remove(entry.path(), error);
-    }
-}
-
 WriteOutcome RunWriteJob(const WriteRequest& request, Progress& progress) {
     NoticeList notices;
-    auto end = [&](WriteOutcome::Result result) { return WriteOutcome{result, notices.notices()}; };
+    // Whatever the end, nothing of this write is needed in the work folder any more.
+    auto end = [&](WriteOutcome::Result result) {
+        EmptyWorkFolder(request.workFolder);
+        return WriteOutcome{result, notices.notices()};
+    };
 
     // The media files that are writable now stay writable after the write.
     progress.Begin(Phase::Preparing, 1);
@@ -98,8 +103,9 @@ WriteOutcome RunWriteJob(const WriteRequest& request, Progress& progress) {
     WriteCustomList(request.mediaPath, request.committed, notices);
     for (const auto& file : writableFiles)
         if (FileExists(file) && HasReadOnlyAttribute(file)) RemoveReadOnlyAttribute(file);
+    WriteOutcome outcome = end(WriteOutcome::Result::Written);
     progress.Advance(1);
-    return end(WriteOutcome::Result::Written);
+    return outcome;
 }
 
 }  // namespace tw

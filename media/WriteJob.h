@@ -34,11 +34,9 @@ struct WriteOutcome {
     std::vector<Notice> notices;
 };
 
-// Runs the write. The progress passes through Preparing, Merging, Copying, Verifying and
-// Finishing; a cancel is honoured until the first byte reaches the media.
+// Runs the write and empties the work folder at its end, whatever the end. The progress passes
+// through Preparing, Merging, Copying, Verifying and Finishing; a cancel is honoured until the
+// first byte reaches the media.
 WriteOutcome RunWriteJob(const WriteRequest& request, Progress& progress);
-
-// Empties `folder` but keeps it.
-void EmptyWorkFolder(const fs::path& folder);
 
 }  // namespace tw

@@ -361,6 +361,22 @@ TEST_F(MediaWriteTest, CancelledBeforeTheMediaIsTouched) {
     EXPECT_TRUE(fs::is_empty(model.tempFolder()));
 }
 
+// A window closed while its write runs: the job ends on its own, and nothing of it reaches the
+// model that is gone (the runner outlives the model and waits for the job).
+TEST_F(MediaWriteTest, ModelGoneWhileItsJobRuns) {
+    auto second = std::make_unique<test::ModelHarness>();
+    second->model.Configure(3, 3, model.capacity());
+    second->model.SetTempFolder(model.tempFolder());
+    ASSERT_EQ(second->model.OpenDrive(media()), 0);
+    PackageEntry row = Row(Package("Samba", "DANCE", "ZEPH-Q\\APP\\DATA\\P\\DANCE.DAT"));
+    ASSERT_TRUE(second->model.AssignSelectedPackage(&row, 0, nullptr));
+    second->messages.answers = {true};
+    ASSERT_EQ(second->model.WriteToMedia(), 0);
+    second.reset();
+    // The write itself ran to its end.
+    EXPECT_EQ(ReadFile(media() / "ZEPH-Q/APP/DATA/P/DANCE.DAT"), "from Samba");
+}
+
 TEST_F(MediaWriteTest, WriteProtectedMediaStopsAtTheProbe) {
     auto mount = MountMedia("4m");
     TW_REQUIRE_TMPFS(*mount);
