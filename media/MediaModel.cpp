@@ -3,6 +3,7 @@
 #include "media/MediaModel.h"
 
 #include <chrono>
+#include <mutex>
 
 #include "engine/FileTree.h"
 #include "platform/Messages.h"

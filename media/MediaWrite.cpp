@@ -3,7 +3,6 @@
 
 #include <cstdio>
 
-#include "media/CustomList.h"
 #include "media/MediaModel.h"
 #include "media/VersionFile.h"
 #include "media/WriteJob.h"
