@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QEventLoop>
+#include <iostream>
 
 #include "cli/CommandLine.h"
 #include "library/CapacityTable.h"
@@ -42,6 +43,8 @@ int TerminalModel::Write() {
     model.SetObserver(observer);
     if (model.WriteToMedia() != 0) return kRefused;
     WaitUntilIdle();
+    if (model.bytesShort() > 0)
+        std::cerr << "tailwright-cli: the Flashpod needs " << model.bytesShort() << " bytes more for this write\n";
     return result;
 }
 

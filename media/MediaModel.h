@@ -118,6 +118,8 @@ public:
     // Stops a running write while nothing of it has reached the media yet; later it runs to its end
     // or its rollback.
     void CancelWrite();
+    // How many bytes more the media would have needed, when that stopped the last write.
+    uint64_t bytesShort() const { return bytesShort_; }
 
     // --- the package list
     // Scans `folder` as a job: rows arrive in scan order through packagesFound. 0 when started;
@@ -208,6 +210,7 @@ private:
     bool editCommandsEnabled_ = false;
 
     BusyState busy_ = BusyState::Idle;
+    uint64_t bytesShort_ = 0;
     std::shared_ptr<Progress> jobProgress_;
     std::vector<PackageEntry> packageRows_;
     // Guards the owner-thread deliveries of jobs against a model that is gone.

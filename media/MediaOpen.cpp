@@ -5,6 +5,7 @@
 
 #include "engine/VarFile.h"
 #include "media/CustomList.h"
+#include "media/MediaJournal.h"
 #include "media/MediaModel.h"
 #include "media/VersionFile.h"
 #include "platform/FileHelpers.h"
@@ -67,6 +68,9 @@ bool CMediaModel::CheckMediaFormat(const fs::path& drivePath) {
 
 int CMediaModel::OpenDrive(const fs::path& newDrivePath) {
     if (busy_ != BusyState::Idle) return kRefused;
+    // An interrupted write is finished or undone first; its journal is no extra file.
+    const Recovery recovery = RecoverInterruptedWrite(newDrivePath, messages_);
+    if (recovery == Recovery::InUse || recovery == Recovery::Failed) return kRefused;
     if (HasExtraRootFiles(newDrivePath)) {
         messages_.Show(kTextExtraRootFiles);
         return kRefused;
@@ -79,6 +83,8 @@ int CMediaModel::OpenDrive(const fs::path& newDrivePath) {
 
 int CMediaModel::OpenMedia(const fs::path& newPath) {
     if (busy_ != BusyState::Idle) return kRefused;
+    const Recovery recovery = RecoverInterruptedWrite(newPath, messages_);
+    if (recovery == Recovery::InUse || recovery == Recovery::Failed) return kRefused;
     int result = ReadMedia(newPath);
     if (result == 0) drivePath_ = newPath;
     Notify();

@@ -1,8 +1,12 @@
 #include "media/MediaUpdate.h"
 
+#include <set>
+
 #include "engine/FileTree.h"
+#include "media/MediaJournal.h"
 #include "platform/AtomicFile.h"
 #include "platform/FileHelpers.h"
+#include "platform/FileLock.h"
 #include "platform/Messages.h"
 #include "platform/Paths.h"
 #include "platform/Progress.h"
@@ -12,10 +16,10 @@
 namespace tw {
 namespace {
 
-bool IsFile(const fs::path& path) {
-    std::error_code error;
-    return fs::is_regular_file(fs::symlink_status(path, error));
-}
+// What a file takes on the media at least: its size rounded up to this allocation unit.
+constexpr uint64_t kAllocationUnit = 32 * 1024;
+// The journal folder, its lock, the journal file and the folders a write may create.
+constexpr uint64_t kJournalRoom = 16 * kAllocationUnit;
 
 uint64_t FileSizeOrZero(const fs::path& path) {
     std::error_code error;
@@ -23,10 +27,21 @@ uint64_t FileSizeOrZero(const fs::path& path) {
     return error ? 0 : size;
 }
 
+uint64_t Occupied(uint64_t size) { return (size + kAllocationUnit - 1) / kAllocationUnit * kAllocationUnit; }
+
+// The copies of the write in its journal folder: what undoing before the commit removes.
+void Undo(const fs::path& journalFolder) { ClearJournalFolder(journalFolder); }
+
+// The key two relative paths share when they name the same media file.
+std::string Key(const fs::path& mediaRoot, std::string_view relative) {
+    auto resolved = ResolveBelow(mediaRoot, relative);
+    return resolved ? resolved->lexically_normal().string() : std::string(relative);
+}
+
 }  // namespace
 
-MediaUpdate::MediaUpdate(fs::path mediaRoot, fs::path stagingRoot, fs::path backupRoot)
-    : mediaRoot_(std::move(mediaRoot)), stagingRoot_(std::move(stagingRoot)), backupRoot_(std::move(backupRoot)) {}
+MediaUpdate::MediaUpdate(fs::path mediaRoot, fs::path stagingRoot)
+    : mediaRoot_(std::move(mediaRoot)), stagingRoot_(std::move(stagingRoot)) {}
 
 void MediaUpdate::Walk(const fs::path& folder, const std::string& prefix) {
     std::error_code error;
@@ -42,22 +57,6 @@ void MediaUpdate::Walk(const fs::path& folder, const std::string& prefix) {
     }
 }
 
-bool MediaUpdate::BackUp(Change& change, Messages& messages) {
-    auto target = ResolveBelow(mediaRoot_, change.relative);
-    if (!target) return false;
-    change.target = *target;
-    if (!IsFile(change.target)) return true;
-    change.wasReadOnly = HasReadOnlyAttribute(change.target);
-    change.backup = backupRoot_ / std::to_string(deleted_.size() + written_.size());
-    std::error_code error;
-    fs::copy_file(change.target, change.backup, fs::copy_options::overwrite_existing, error);
-    if (error) {
-        messages.ShowSystemError(error.value());
-        return false;
-    }
-    return true;
-}
-
 int MediaUpdate::Fail(int code, bool isFolder, Messages& messages) {
     switch (ClassifySystemError(code)) {
         case ErrorKind::WriteProtected:
@@ -67,103 +66,105 @@ int MediaUpdate::Fail(int code, bool isFolder, Messages& messages) {
             messages.Show(isFolder ? kTextFolderReadOnly : kTextFileReadOnly);
             break;
         case ErrorKind::DiskFull:
-            if (!isFolder) {
-                messages.Show(kTextInsufficientMemory);
-                break;
-            }
-            [[fallthrough]];
+            messages.Show(kTextInsufficientMemory);
+            break;
         case ErrorKind::Other:
             messages.ShowSystemError(code);
             break;
     }
-    if (!Restore()) messages.Show(kTextWriteFailedBroken);
-    return -1;
-}
-
-bool MediaUpdate::Restore() {
-    bool whole = true;
-    std::error_code error;
-    // New files go first: that gives back the room the originals need.
-    for (auto& change : written_)
-        if (change.done && change.backup.empty()) {
-            fs::remove(change.target, error);
-            if (error && IsFile(change.target)) whole = false;
-        }
-    auto putBack = [&](Change& change) {
-        if (!change.done || change.backup.empty()) return;
-        if (CopyFileAtomically(change.backup, change.target) != 0) {
-            // A full media may not hold both copies at once: drop the new one first.
-            fs::remove(change.target, error);
-            if (CopyFileAtomically(change.backup, change.target) != 0) {
-                whole = false;
-                return;
-            }
-        }
-        if (change.wasReadOnly) fs::permissions(change.target, fs::perms::owner_write, fs::perm_options::remove, error);
-    };
-    for (auto& change : written_) putBack(change);
-    for (auto& change : deleted_) putBack(change);
-    for (auto it = createdFolders_.rbegin(); it != createdFolders_.rend(); ++it) {
-        fs::remove(*it, error);
-        if (fs::exists(fs::symlink_status(*it, error))) whole = false;
-    }
-    return whole;
+    return kFailed;
 }
 
 int MediaUpdate::Apply(const std::vector<std::string>& deletions, Messages& messages, Progress* progress) {
     folders_.clear();
     files_.clear();
-    deleted_.clear();
-    written_.clear();
-    createdFolders_.clear();
+    bytesShort_ = 0;
     Walk(stagingRoot_, "");
 
+    // Room first: every copy lives beside the file it replaces until the commit.
+    uint64_t stagedBytes = 0, needed = kJournalRoom;
+    for (const auto& relative : files_) {
+        const uint64_t size = FileSizeOrZero(*ResolveBelow(stagingRoot_, relative));
+        stagedBytes += size;
+        needed += Occupied(size);
+    }
     std::error_code error;
-    uint64_t stagedBytes = 0;
-    for (const auto& relative : files_) stagedBytes += FileSizeOrZero(*ResolveBelow(stagingRoot_, relative));
-    BeginPhase(progress, Phase::Copying, stagedBytes);
+    const fs::space_info space = fs::space(mediaRoot_, error);
+    if (!error && space.available < needed) {
+        bytesShort_ = needed - space.available;
+        messages.Show(kTextInsufficientMemory);
+        return kFailed;
+    }
 
-    // Copies of everything that will be replaced or deleted, before the media is touched.
-    fs::create_directories(backupRoot_, error);
-    auto backUp = [&](const std::string& relative, std::vector<Change>& changes) {
-        Change change{relative, {}, {}, false, false};
-        if (!BackUp(change, messages)) return false;
-        const uint64_t size = change.backup.empty() ? 0 : FileSizeOrZero(change.backup);
-        AddToTotal(progress, size);
-        Advance(progress, size);
-        changes.push_back(std::move(change));
-        return true;
+    // The journal folder and its lock: one writer at a time. A folder left by a write that was
+    // interrupted is put in order first.
+    const fs::path journalFolder = mediaRoot_ / std::string(kJournalFolder);
+    if (!fs::create_directory(journalFolder, error) && error) return Fail(error.value(), true, messages);
+    int lockError = 0;
+    bool held = false;
+    auto lock = FileLock::TryTake(journalFolder / std::string(kJournalLock), lockError, held);
+    if (held) {
+        messages.ShowText(texts::kMediaInUse);
+        return kFailed;
+    }
+    if (!lock) {
+        fs::remove(journalFolder, error);
+        return Fail(lockError, false, messages);
+    }
+    if (fs::exists(journalFolder / std::string(kJournalFile), error)) {
+        // Never written over: the next open finishes it.
+        messages.ShowText(texts::kWriteRecoveryFailed);
+        return kFailed;
+    }
+    FlushFolder(mediaRoot_);
+    auto endBeforeCommit = [&](int result) {
+        Undo(journalFolder);
+        lock.reset();
+        fs::remove(journalFolder, error);
+        FlushFolder(mediaRoot_);
+        return result;
     };
-    for (const auto& relative : deletions)
-        if (!backUp(relative, deleted_)) return -1;
-    for (const auto& relative : files_)
-        if (!backUp(relative, written_)) return -1;
 
-    for (const auto& relative : folders_) {
-        fs::path folder = *ResolveBelow(mediaRoot_, relative);
-        if (!fs::is_directory(folder, error)) {
-            if (!fs::create_directory(folder, error) && error) return Fail(error.value(), true, messages);
-            createdFolders_.push_back(folder);
-        }
-    }
-    for (auto& change : deleted_) {
-        if (change.backup.empty()) continue;
-        ClearReadOnly(change.target);
-        change.done = true;
-        if (!fs::remove(change.target, error) && error) return Fail(error.value(), false, messages);
-    }
-    for (auto& change : written_) {
-        if (!change.backup.empty()) ClearReadOnly(change.target);
-        change.done = true;
-        if (int code = CopyFileAtomically(*ResolveBelow(stagingRoot_, change.relative), change.target, progress))
-            return Fail(code, false, messages);
+    // The copies, each flushed; then each read back from the device.
+    Journal journal;
+    BeginPhase(progress, Phase::Copying, stagedBytes);
+    for (std::size_t i = 0; i < files_.size(); ++i) {
+        if (CancelRequested(progress)) return endBeforeCommit(kCancelled);
+        Journal::Replace replace{std::to_string(i + 1) + ".NEW", files_[i]};
+        if (int code = CopyFileAtomically(*ResolveBelow(stagingRoot_, files_[i]), journalFolder / replace.copy, progress))
+            return endBeforeCommit(Fail(code, false, messages));
+        journal.replaces.push_back(std::move(replace));
     }
     BeginPhase(progress, Phase::Verifying, stagedBytes);
-    for (auto& change : written_) {
-        int result = VerifyFile(change.target, *ResolveBelow(stagingRoot_, change.relative), progress);
+    for (const auto& replace : journal.replaces) {
+        int result = VerifyFile(journalFolder / replace.copy, *ResolveBelow(stagingRoot_, replace.target), progress);
         if (result == kContentDiffers) result = DeviceIoErrorCode();
-        if (result != 0) return Fail(result, false, messages);
+        if (result != 0) return endBeforeCommit(Fail(result, false, messages));
     }
+    // A file the write both deletes and replaces is replaced: deleting it again when the write is
+    // finished a second time would lose the new file.
+    std::set<std::string> replaced;
+    for (const auto& replace : journal.replaces) replaced.insert(Key(mediaRoot_, replace.target));
+    for (const auto& relative : deletions)
+        if (!replaced.contains(Key(mediaRoot_, relative))) journal.deletions.push_back(relative);
+
+    if (CancelRequested(progress)) return endBeforeCommit(kCancelled);
+    // The commit: the journal file appears whole or not at all.
+    if (int code = WriteFileAtomically(journalFolder / std::string(kJournalFile), FormatJournal(journal)))
+        return endBeforeCommit(Fail(code, false, messages));
+
+    BeginPhase(progress, Phase::Finishing, journal.replaces.size() + journal.deletions.size());
+    if (FinishJournal(mediaRoot_, journalFolder, journal) != 0 &&
+        FinishJournal(mediaRoot_, journalFolder, journal) != 0) {
+        // Committed but not finished: the journal stays for the next open.
+        messages.Show(kTextWriteFailedBroken);
+        return kFailed;
+    }
+    Advance(progress, journal.replaces.size() + journal.deletions.size());
+    ClearJournalFolder(journalFolder);
+    lock.reset();
+    fs::remove(journalFolder, error);
+    FlushFolder(mediaRoot_);
     return 0;
 }
 

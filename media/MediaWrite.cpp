@@ -3,6 +3,7 @@
 
 #include <cstdio>
 
+#include "media/MediaJournal.h"
 #include "media/MediaModel.h"
 #include "media/VersionFile.h"
 #include "media/WriteJob.h"
@@ -14,8 +15,6 @@
 
 namespace tw {
 namespace {
-
-constexpr std::string_view kProbeFile = "NIMA.IND";
 
 // Creates and deletes the probe file at the media root; 0 or the system error code.
 int ProbeMedia(const fs::path& mediaPath) {
@@ -71,6 +70,7 @@ int CMediaModel::WriteToMedia() {
     }
 
     // From here on, every end of the write removes the progress window.
+    bytesShort_ = 0;
     messages_.ShowProgress();
     auto request = std::make_shared<WriteRequest>(
         WriteRequest{mediaPath_, tempFolder_, workingList(), session_.Committed(), customVersion_});
@@ -86,6 +86,7 @@ int CMediaModel::WriteToMedia() {
                     if (observer_.progressChanged) observer_.progressChanged(jobProgress_->Snapshot());
                     ShowNotices(outcome->notices, messages_);
                     messages_.HideProgress();
+                    bytesShort_ = outcome->bytesShort;
                     if (outcome->result != WriteOutcome::Result::Written) {
                         // The media is as it was and the edits stay pending.
                         SetBusy(BusyState::Idle);

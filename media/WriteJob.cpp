@@ -2,6 +2,9 @@
 
 #include "media/WriteJob.h"
 
+#include <cerrno>
+#include <fstream>
+
 #include "engine/CustomDataPackage.h"
 #include "engine/DeletionMarker.h"
 #include "engine/FileTree.h"
@@ -37,6 +40,18 @@ void EmptyWorkFolder(const fs::path& folder) {
     }
 }
 
+// Writes the CUS.CFG of `list` at its place in the staging tree. 0 or a system error code.
+int StageCustomList(const fs::path& staging, const MediaEntryList& list) {
+    if (MakeFoldersBelow(staging, DirectoryPart(kCustomListPath)) != 0) return EINVAL;
+    auto path = ResolveBelow(staging, kCustomListPath);
+    if (!path) return EINVAL;
+    const std::string text = FormatCustomList(list);
+    std::ofstream file(*path, std::ios::binary | std::ios::trunc);
+    file.write(text.data(), static_cast<std::streamsize>(text.size()));
+    file.close();
+    return file.fail() ? EIO : 0;
+}
+
 // Hands the working list to the engine in the order of installation: the queued deletion markers
 // first, then for each added entry its type's deletion marker (which clears the slot) and its
 // package. 0, or nonzero after the engine reported why (kPackageCancelled: stopped on request).
@@ -67,10 +82,12 @@ int RunEngine(CustomDataPackage& engine, const WriteRequest& request) {
 
 WriteOutcome RunWriteJob(const WriteRequest& request, Progress& progress) {
     NoticeList notices;
-    // Whatever the end, nothing of this write is needed in the work folder any more.
+    uint64_t bytesShort = 0;
+    // After a write that did not reach the media the staging tree stays until the next write; after
+    // one that did, nothing of it is needed any more.
     auto end = [&](WriteOutcome::Result result) {
-        EmptyWorkFolder(request.workFolder);
-        return WriteOutcome{result, notices.notices()};
+        if (result == WriteOutcome::Result::Written) EmptyWorkFolder(request.workFolder);
+        return WriteOutcome{result, notices.notices(), bytesShort};
     };
 
     // The media files that are writable now stay writable after the write.
@@ -94,13 +111,21 @@ WriteOutcome RunWriteJob(const WriteRequest& request, Progress& progress) {
         if (result != 0) return end(WriteOutcome::Result::Failed);
         deletions = engine.MediaDeletions();
     }
+    // CUS.CFG goes onto the media in the same transaction as everything else.
+    const fs::path staging = request.workFolder / "FP";
+    if (int error = StageCustomList(staging, request.committed)) {
+        notices.ShowSystemError(error);
+        return end(WriteOutcome::Result::Failed);
+    }
 
-    // From the first byte on the media, the write runs to its end or its rollback.
-    MediaUpdate update(request.mediaPath, request.workFolder / "FP", request.workFolder / "BACKUP");
-    if (update.Apply(deletions, notices, &progress) != 0) return end(WriteOutcome::Result::Failed);
+    // One transaction on the media: whole or not at all, across a crash too.
+    MediaUpdate update(request.mediaPath, staging);
+    const int applied = update.Apply(deletions, notices, &progress);
+    bytesShort = update.bytesShort();
+    if (applied == MediaUpdate::kCancelled) return end(WriteOutcome::Result::Cancelled);
+    if (applied != 0) return end(WriteOutcome::Result::Failed);
 
-    progress.Begin(Phase::Finishing, 1);
-    WriteCustomList(request.mediaPath, request.committed, notices);
+    AddToTotal(&progress, 1);
     for (const auto& file : writableFiles)
         if (FileExists(file) && HasReadOnlyAttribute(file)) RemoveReadOnlyAttribute(file);
     WriteOutcome outcome = end(WriteOutcome::Result::Written);

@@ -4,6 +4,7 @@
 // back, put back as it was on any failure), and CUS.CFG is rewritten. It asks nothing and shows
 // nothing: what the user is to read comes back with the outcome.
 
+#include <cstdint>
 #include <filesystem>
 #include <vector>
 
@@ -32,11 +33,13 @@ struct WriteOutcome {
     };
     Result result = Result::Failed;
     std::vector<Notice> notices;
+    uint64_t bytesShort = 0;  // how many bytes more the media would need, when that stopped it
 };
 
-// Runs the write and empties the work folder at its end, whatever the end. The progress passes
-// through Preparing, Merging, Copying, Verifying and Finishing; a cancel is honoured until the
-// first byte reaches the media.
+// Runs the write. After a write that reached the media the work folder is emptied; after one that
+// did not, its staging tree stays until the next write. The progress passes through Preparing,
+// Merging, Copying, Verifying and Finishing; a cancel is honoured until the write is committed on
+// the media (nothing of the media's own files has changed until then).
 WriteOutcome RunWriteJob(const WriteRequest& request, Progress& progress);
 
 }  // namespace tw

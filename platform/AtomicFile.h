@@ -14,6 +14,9 @@ class Progress;
 // The name of the temporary file used for `target`, in the same folder.
 fs::path TemporarySibling(const fs::path& target);
 
+// Makes the entries of `folder` (files created, renamed or removed in it) durable on the device.
+void FlushFolder(const fs::path& folder);
+
 // 0, or the system error code of the step that failed (the temporary file is removed then and the
 // target is left as it was). A read-only target is replaced too.
 int WriteFileAtomically(const fs::path& target, std::string_view content);

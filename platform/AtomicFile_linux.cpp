@@ -43,14 +43,7 @@ ssize_t ReadSome(int fd, char* data, size_t size) {
     return static_cast<ssize_t>(done);
 }
 
-void SyncFolder(const fs::path& target) {
-    fs::path folder = target.parent_path();
-    int fd = open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd >= 0) {
-        fsync(fd);
-        close(fd);
-    }
-}
+void SyncFolder(const fs::path& target) { FlushFolder(target.parent_path()); }
 
 // Writes the temporary sibling with `fill`, flushes it and renames it over `target`.
 int Replace(const fs::path& target, const std::function<int(int fd)>& fill) {
@@ -71,6 +64,14 @@ int Replace(const fs::path& target, const std::function<int(int fd)>& fill) {
 }
 
 }  // namespace
+
+void FlushFolder(const fs::path& folder) {
+    int fd = open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        fsync(fd);
+        close(fd);
+    }
+}
 
 int WriteFileAtomically(const fs::path& target, std::string_view content) {
     return Replace(target, [&](int fd) { return WriteAll(fd, content.data(), content.size()); });

@@ -31,6 +31,9 @@ int Finish(const fs::path& temporary, const fs::path& target, DWORD error) {
 
 }  // namespace
 
+// Renames on the media are written through (MOVEFILE_WRITE_THROUGH); there is nothing more to flush.
+void FlushFolder(const fs::path&) {}
+
 int WriteFileAtomically(const fs::path& target, std::string_view content) {
     fs::path temporary = TemporarySibling(target);
     HANDLE file = CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL,

@@ -97,6 +97,18 @@ inline constexpr std::string_view kEjectWrongDriveType = "Cannot eject.  Drive t
 // %c stands for the drive: its letter on Windows, its mount point elsewhere.
 inline constexpr std::string_view kEjectedSafely = "Media in Drive %c has been ejected safely.\n";
 inline constexpr std::string_view kSafelyRemovable = "Media in Drive %c can be safely removed.\n";
+// What the next open says of a write that was interrupted (the program or the PC stopped, the
+// Flashpod was pulled), and of a write that another copy of the program is carrying out.
+inline constexpr std::string_view kWriteRecoveredNew =
+    "A write to the Flashpod was interrupted. It has now been completed: the Flashpod holds the new Custom Data.";
+inline constexpr std::string_view kWriteRecoveredOld =
+    "A write to the Flashpod was interrupted before it was complete. It has been undone: the Flashpod holds its Custom "
+    "Data as before.";
+inline constexpr std::string_view kWriteRecoveryFailed =
+    "A write to the Flashpod was interrupted, and the Flashpod could not be put in order. Nothing has been changed. "
+    "Please try again; if this message appears again, contact your local KAVO Helpdesk.";
+inline constexpr std::string_view kMediaInUse =
+    "Another write to this Flashpod is in progress. Please wait until it has finished.";
 }  // namespace texts
 
 }  // namespace tw

@@ -1,12 +1,20 @@
-// Carrying a staging tree onto a real small file system, and putting it back on failure.
+// Carrying a staging tree onto the media as one transaction, and finishing or undoing an
+// interrupted one at the next open. On plain folders; a real small file system (root only) where a
+// test needs a full or write-protected one.
 
 #include "media/MediaUpdate.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/file.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <map>
 #include <memory>
 
+#include "media/MediaJournal.h"
 #include "platform/FileHelpers.h"
 #include "platform/Messages.h"
 #include "platform/Progress.h"
@@ -40,7 +48,7 @@ protected:
     fs::path media() const { return dir / "media"; }
     fs::path stage() const { return dir / "stage"; }
 
-    MediaUpdate Update() { return MediaUpdate(media(), stage(), dir / "backup"); }
+    MediaUpdate Update() { return MediaUpdate(media(), stage()); }
 
     // A 1 MiB tmpfs in place of the plain folder (root only).
     std::unique_ptr<TmpfsMount> Mount() {
@@ -74,16 +82,19 @@ TEST_F(MediaUpdateTest, CopiesTheStagingTreeAndDeletesWhatWasAsked) {
                                                         "ZEPH-Q\\APP\\DATA\\P\\GVAR", "ZEPH-Q\\MW\\DATA\\P\\AUDIO.ODA"}));
     // No temporary names are left behind.
     for (const auto& [name, content] : SnapshotTree(media(), true)) EXPECT_EQ(name.find(".tw-new"), std::string::npos) << name;
-    // Copying counts the backups and the staged bytes, verifying the staged bytes read back.
-    const uint64_t staged = 8 + 4 + 6, backups = 8 + 1000 + 9;
+    // Nothing of the transaction stays: the media holds exactly its own files.
+    EXPECT_FALSE(fs::exists(media() / "TWJOURNL"));
+    // Copying and verifying count the staged bytes; finishing the renames and the deletion.
+    const uint64_t staged = 8 + 4 + 6;
     auto last = [&](Phase phase) {
         ProgressSnapshot found;
         for (const auto& report : reports)
             if (report.phase == phase) found = report;
         return found;
     };
-    EXPECT_EQ(last(Phase::Copying), (ProgressSnapshot{Phase::Copying, staged + backups, staged + backups}));
+    EXPECT_EQ(last(Phase::Copying), (ProgressSnapshot{Phase::Copying, staged, staged}));
     EXPECT_EQ(last(Phase::Verifying), (ProgressSnapshot{Phase::Verifying, staged, staged}));
+    EXPECT_EQ(last(Phase::Finishing), (ProgressSnapshot{Phase::Finishing, 5, 5}));
 }
 
 TEST_F(MediaUpdateTest, FullMediaIsPutBackByteForByte) {
@@ -113,14 +124,103 @@ TEST_F(MediaUpdateTest, WriteProtectedMediaChangesNothing) {
     EXPECT_EQ(SnapshotTree(media(), true), before);
 }
 
-TEST_F(MediaUpdateTest, FailedBackupStopsBeforeTheMediaIsTouched) {
-    auto before = SnapshotTree(media(), true);
-    WriteFile(stage() / "ZEPH-Q/APP/DATA/P/GVAR", "new gvar");
-    WriteFile(dir / "backup", "a file where the backup folder should be");
-    EXPECT_EQ(Update().Apply({}, messages), -1);
-    ASSERT_EQ(messages.entries.size(), 1u);
-    EXPECT_EQ(messages.entries[0].kind, RecordingMessages::Kind::SystemError);
+// What the write leaves in its journal folder at a crash, and what the next open makes of it.
+TEST_F(MediaUpdateTest, InterruptedWriteIsFinishedOrUndoneAtTheNextOpen) {
+    const auto before = SnapshotTree(media(), true);
+    const fs::path journal = media() / "TWJOURNL";
+    auto crashWith = [&](bool committed, bool halfFinished) {
+        WriteFile(journal / "1.NEW", "new gvar");
+        WriteFile(journal / "2.NEW", "boot");
+        WriteFile(journal / "LOCK", "");
+        WriteFile(media() / "NIMA.IND", "");
+        Journal written;
+        written.replaces = {{"1.NEW", "ZEPH-Q\\APP\\DATA\\P\\GVAR"}, {"2.NEW", "ZEPH-Q\\APP\\DATA\\P\\BOOT\\NEW.DAT"}};
+        written.deletions = {"ZEPH-Q\\APP\\DATA\\P\\SOUND\\OLD.WAV"};
+        if (committed) WriteFile(journal / "JOURNAL", FormatJournal(written));
+        if (halfFinished) {
+            fs::remove(media() / "ZEPH-Q/APP/DATA/P/GVAR");
+            fs::rename(journal / "1.NEW", media() / "ZEPH-Q/APP/DATA/P/GVAR");
+        }
+    };
+    struct Case {
+        const char* what;
+        bool committed, halfFinished;
+        Recovery recovery;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"copies made, not committed", false, false, Recovery::Undone, texts::kWriteRecoveredOld.data()},
+        {"committed", true, false, Recovery::Finished, texts::kWriteRecoveredNew.data()},
+        {"committed and half finished", true, true, Recovery::Finished, texts::kWriteRecoveredNew.data()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(media());
+        Prepare();
+        crashWith(c.committed, c.halfFinished);
+        messages.entries.clear();
+        EXPECT_EQ(RecoverInterruptedWrite(media(), messages), c.recovery);
+        EXPECT_EQ(messages.Texts(), std::vector<std::string>{c.text});
+        EXPECT_FALSE(fs::exists(journal));
+        EXPECT_FALSE(fs::exists(media() / "NIMA.IND"));
+        auto after = SnapshotTree(media(), true);
+        if (c.committed) {
+            EXPECT_EQ(ReadFile(media() / "ZEPH-Q/APP/DATA/P/GVAR"), "new gvar");
+            EXPECT_EQ(ReadFile(media() / "ZEPH-Q/APP/DATA/P/BOOT/NEW.DAT"), "boot");
+            EXPECT_FALSE(fs::exists(media() / "ZEPH-Q/APP/DATA/P/SOUND/OLD.WAV"));
+        } else {
+            EXPECT_EQ(after, before);
+        }
+        // Recovering again finds nothing to do.
+        messages.entries.clear();
+        EXPECT_EQ(RecoverInterruptedWrite(media(), messages), Recovery::None);
+        EXPECT_TRUE(messages.entries.empty());
+        EXPECT_EQ(SnapshotTree(media(), true), after);
+    }
+}
+
+TEST_F(MediaUpdateTest, AJournalThatCannotBeReadIsLeftAlone) {
+    WriteFile(media() / "TWJOURNL/1.NEW", "x");
+    WriteFile(media() / "TWJOURNL/JOURNAL", "TAILWRIGHT JOURNAL 1\nR\t1.NEW\t..\\..\\OUTSIDE\nEND\n");
+    const auto before = SnapshotTree(media(), true);
+    EXPECT_EQ(RecoverInterruptedWrite(media(), messages), Recovery::Failed);
+    EXPECT_EQ(messages.Texts(), std::vector<std::string>{std::string(texts::kWriteRecoveryFailed)});
     EXPECT_EQ(SnapshotTree(media(), true), before);
+    EXPECT_FALSE(fs::exists(dir / "OUTSIDE"));
+}
+
+// One writer at a time: while another process holds the media's lock, a write and a recovery are
+// refused and change nothing.
+TEST_F(MediaUpdateTest, AnotherWriterHoldsTheMedia) {
+    WriteFile(media() / "TWJOURNL/LOCK", "");
+    WriteFile(stage() / "ZEPH-Q/APP/DATA/P/GVAR", "new gvar");
+    const auto before = SnapshotTree(media(), true);
+    int ready[2];
+    ASSERT_EQ(pipe(ready), 0);
+    pid_t holder = fork();
+    ASSERT_GE(holder, 0);
+    if (holder == 0) {
+        int fd = open((media() / "TWJOURNL/LOCK").c_str(), O_RDWR);
+        flock(fd, LOCK_EX);
+        char byte = 1;
+        (void)!write(ready[1], &byte, 1);
+        pause();
+        _exit(0);
+    }
+    char byte = 0;
+    ASSERT_EQ(read(ready[0], &byte, 1), 1);
+    EXPECT_EQ(Update().Apply({}, messages), MediaUpdate::kFailed);
+    EXPECT_EQ(RecoverInterruptedWrite(media(), messages), Recovery::InUse);
+    EXPECT_EQ(messages.Texts(), (std::vector<std::string>{std::string(texts::kMediaInUse), std::string(texts::kMediaInUse)}));
+    EXPECT_EQ(SnapshotTree(media(), true), before);
+    kill(holder, SIGKILL);
+    waitpid(holder, nullptr, 0);
+    // The system dropped the lock with its holder: the next write goes ahead.
+    messages.entries.clear();
+    EXPECT_EQ(Update().Apply({}, messages), 0);
+    EXPECT_TRUE(messages.entries.empty());
+    EXPECT_EQ(ReadFile(media() / "ZEPH-Q/APP/DATA/P/GVAR"), "new gvar");
+    EXPECT_FALSE(fs::exists(media() / "TWJOURNL"));
 }
 
 }  // namespace

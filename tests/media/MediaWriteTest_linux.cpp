@@ -358,7 +358,6 @@ TEST_F(MediaWriteTest, CancelledBeforeTheMediaIsTouched) {
     EXPECT_EQ(SnapshotTree(media(), true), before);
     EXPECT_EQ(model.workingList(), pending);
     EXPECT_TRUE(model.editCommandsEnabled());
-    EXPECT_TRUE(fs::is_empty(model.tempFolder()));
 }
 
 // A window closed while its write runs: the job ends on its own, and nothing of it reaches the
