@@ -2,11 +2,13 @@
 
 #include <QCoreApplication>
 #include <QEventLoop>
+#include <QTimer>
 #include <iostream>
 
 #include "cli/CommandLine.h"
 #include "library/CapacityTable.h"
 #include "platform/ProgramData.h"
+#include "platform/StopRequest.h"
 #include "platform/Strings.h"
 #include "platform/qt/Settings.h"
 
@@ -33,7 +35,13 @@ CMediaModel::Observer TerminalModel::ProgressObserver() {
 }
 
 void TerminalModel::WaitUntilIdle() {
-    while (model.busy() != BusyState::Idle) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    // Wakes the loop now and then, so that a request to stop is seen while the job runs.
+    QTimer tick;
+    tick.start(50);
+    while (model.busy() != BusyState::Idle) {
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        if (StopRequest::Received()) model.CancelWrite();
+    }
 }
 
 int TerminalModel::Write() {
@@ -41,7 +49,10 @@ int TerminalModel::Write() {
     CMediaModel::Observer observer = ProgressObserver();
     observer.writeFinished = [&result](int finished) { result = finished; };
     model.SetObserver(observer);
+    // Ctrl-C and its kin let the write finish or be undone; they never leave the Flashpod half
+    // written (a second one is no different).
     if (model.WriteToMedia() != 0) return kRefused;
+    StopRequest stop("tailwright-cli: stopping once the write is finished or undone; the Flashpod is not left half written\n");
     WaitUntilIdle();
     if (model.bytesShort() > 0)
         std::cerr << "tailwright-cli: the Flashpod needs " << model.bytesShort() << " bytes more for this write\n";
