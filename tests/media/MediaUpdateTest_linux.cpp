@@ -106,8 +106,12 @@ TEST_F(MediaUpdateTest, FullMediaIsPutBackByteForByte) {
     WriteFile(stage() / "ZEPH-Q/APP/DATA/P/A/NEW.DAT", "new");
     WriteFile(stage() / "ZEPH-Q/MW/DATA/P/AUDIO.ODA", std::string(2 << 20, 'b'));
 
-    EXPECT_EQ(Update().Apply({"ZEPH-Q\\APP\\DATA\\P\\SOUND\\OLD.WAV"}, messages), -1);
+    auto update = Update();
+    EXPECT_EQ(update.Apply({"ZEPH-Q\\APP\\DATA\\P\\SOUND\\OLD.WAV"}, messages), -1);
     EXPECT_EQ(messages.Ids(), std::vector<int>{kTextInsufficientMemory});
+    // Counted before anything was written: about 1 MiB more than this 1 MiB media has left.
+    EXPECT_GT(update.bytesShort(), 900'000u);
+    EXPECT_LT(update.bytesShort(), 2'000'000u);
     EXPECT_EQ(SnapshotTree(media(), true), before);
     EXPECT_TRUE(HasReadOnlyAttribute(media() / "ZEPH-Q/APP/DATA/P/GVAR"));
 }
@@ -177,6 +181,30 @@ TEST_F(MediaUpdateTest, InterruptedWriteIsFinishedOrUndoneAtTheNextOpen) {
         EXPECT_TRUE(messages.entries.empty());
         EXPECT_EQ(SnapshotTree(media(), true), after);
     }
+}
+
+// Committed, but a file cannot be put in place (here a folder stands where it goes), not even at
+// the second attempt: the journal stays with every copy, no original is lost, and the next open
+// finishes the write once the obstacle is gone.
+TEST_F(MediaUpdateTest, CommittedWriteThatCannotBeFinishedIsFinishedByTheNextOpen) {
+    WriteFile(stage() / "ZEPH-Q/APP/DATA/P/GVAR", "new gvar");
+    WriteFile(stage() / "ZEPH-Q/APP/DATA/P/BOOT.DAT", "boot");
+    WriteFile(media() / "ZEPH-Q/APP/DATA/P/BOOT.DAT/IN THE WAY", "x");
+    EXPECT_EQ(Update().Apply({"ZEPH-Q\\APP\\DATA\\P\\SOUND\\OLD.WAV"}, messages), MediaUpdate::kFailed);
+    EXPECT_EQ(messages.Ids(), std::vector<int>{kTextWriteFailedBroken});
+    EXPECT_TRUE(fs::exists(media() / "TWJOURNL/JOURNAL"));
+    // BOOT.DAT comes first in name order: nothing was put in place, every copy waits.
+    EXPECT_EQ(ReadFile(media() / "ZEPH-Q/APP/DATA/P/GVAR"), "old gvar");
+    EXPECT_EQ(ReadFile(media() / "TWJOURNL/1.NEW"), "boot");
+    EXPECT_EQ(ReadFile(media() / "TWJOURNL/2.NEW"), "new gvar");
+
+    fs::remove_all(media() / "ZEPH-Q/APP/DATA/P/BOOT.DAT");
+    messages.entries.clear();
+    EXPECT_EQ(RecoverInterruptedWrite(media(), messages), Recovery::Finished);
+    EXPECT_EQ(ReadFile(media() / "ZEPH-Q/APP/DATA/P/GVAR"), "new gvar");
+    EXPECT_EQ(ReadFile(media() / "ZEPH-Q/APP/DATA/P/BOOT.DAT"), "boot");
+    EXPECT_FALSE(fs::exists(media() / "ZEPH-Q/APP/DATA/P/SOUND/OLD.WAV"));
+    EXPECT_FALSE(fs::exists(media() / "TWJOURNL"));
 }
 
 TEST_F(MediaUpdateTest, AJournalThatCannotBeReadIsLeftAlone) {
