@@ -27,6 +27,7 @@
 #include <errno.h>
 #include <fcntl.h>
 #include <limits.h>
+#include <poll.h>
 #include <pthread.h>
 #include <signal.h>
 #include <stdarg.h>
@@ -36,7 +37,6 @@
 #include <sys/sendfile.h>
 #include <sys/stat.h>
 #include <sys/uio.h>
-#include <time.h>
 #include <unistd.h>
 
 enum Action { kNone, kKill, kFail, kPause };
@@ -209,12 +209,9 @@ static int Count(const char* call, const char* path, const char* path2) {
             for (;;) pause();
         case kFail:
             return config.error;
-        case kPause: {
-            struct timespec rest = {config.pauseMs / 1000, (config.pauseMs % 1000) * 1000000L};
-            while (nanosleep(&rest, &rest) != 0 && errno == EINTR) {
-            }
+        case kPause:
+            poll(NULL, 0, (int)config.pauseMs);
             return 0;
-        }
         case kNone:
             break;
     }
