@@ -1,17 +1,43 @@
 #pragma once
 // Runs the tailwright-cli the build made beside the test programs.
 
+#include <sys/types.h>
+
 #include <string>
+#include <utility>
 #include <vector>
+
+#include "support/TempDir.h"
 
 namespace tw::test {
 
 struct CliRun {
-    int status = -1;
+    int status = -1;     // the exit status; -1 when it ended by a signal or could not start
+    int signal = 0;      // the signal that ended it
     std::string output;  // standard output and standard error
     std::string errors;  // standard error alone
 };
 
-CliRun RunCli(const std::vector<std::string>& words);
+// Variables a run gets on top of the test's own environment: name and value.
+using CliEnvironment = std::vector<std::pair<std::string, std::string>>;
+
+// A tailwright-cli started in the background with standard input from /dev/null, so that tests
+// can run two at once. One that is never finished is killed when the object goes.
+class CliProcess {
+public:
+    explicit CliProcess(const std::vector<std::string>& words, const CliEnvironment& environment = {});
+    ~CliProcess();
+    CliProcess(const CliProcess&) = delete;
+    CliProcess& operator=(const CliProcess&) = delete;
+
+    // Waits for its end.
+    CliRun Finish();
+
+private:
+    TempDir dir_;
+    pid_t pid_ = -1;
+};
+
+CliRun RunCli(const std::vector<std::string>& words, const CliEnvironment& environment = {});
 
 }  // namespace tw::test

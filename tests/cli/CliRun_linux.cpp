@@ -1,38 +1,81 @@
 #include "CliRun.h"
 
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
-#include <cstdio>
+#include <cstring>
 
 #include "ShippedData.h"
-#include "support/TempDir.h"
+
+extern char** environ;
 
 namespace tw::test {
 namespace {
 
-std::string ShellQuoted(const std::string& word) {
-    std::string quoted = "'";
-    for (char c : word) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return quoted + "'";
+// The test's environment with `changes` set over it, as "NAME=value" words.
+std::vector<std::string> EnvironmentWith(const CliEnvironment& changes) {
+    std::vector<std::string> words;
+    for (char** entry = environ; *entry; ++entry) {
+        std::string_view word(*entry);
+        bool replaced = false;
+        for (const auto& [name, value] : changes)
+            replaced = replaced || (word.size() > name.size() && word.substr(0, name.size()) == name &&
+                                    word[name.size()] == '=');
+        if (!replaced) words.emplace_back(word);
+    }
+    for (const auto& [name, value] : changes) words.push_back(name + "=" + value);
+    return words;
+}
+
+std::vector<char*> Pointers(std::vector<std::string>& words) {
+    std::vector<char*> pointers;
+    for (std::string& word : words) pointers.push_back(word.data());
+    pointers.push_back(nullptr);
+    return pointers;
 }
 
 }  // namespace
 
-CliRun RunCli(const std::vector<std::string>& words) {
-    std::string command = ShellQuoted((ProgramFolder() / "tailwright-cli").string());
-    for (const std::string& word : words) command += " " + ShellQuoted(word);
-    TempDir dir;
-    fs::path errors = dir / "errors";
+CliProcess::CliProcess(const std::vector<std::string>& words, const CliEnvironment& environment) {
+    std::vector<std::string> arguments{(ProgramFolder() / "tailwright-cli").string()};
+    arguments.insert(arguments.end(), words.begin(), words.end());
+    std::vector<std::string> variables = EnvironmentWith(environment);
+    std::vector<char*> argv = Pointers(arguments), envp = Pointers(variables);
+
+    posix_spawn_file_actions_t files;
+    posix_spawn_file_actions_init(&files);
+    posix_spawn_file_actions_addopen(&files, 0, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&files, 1, (dir_ / "output").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    posix_spawn_file_actions_addopen(&files, 2, (dir_ / "errors").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    if (posix_spawn(&pid_, argv[0], &files, nullptr, argv.data(), envp.data()) != 0) pid_ = -1;
+    posix_spawn_file_actions_destroy(&files);
+}
+
+CliProcess::~CliProcess() {
+    if (pid_ <= 0) return;
+    kill(pid_, SIGKILL);
+    waitpid(pid_, nullptr, 0);
+}
+
+CliRun CliProcess::Finish() {
     CliRun run;
-    FILE* pipe = popen((command + " 2>" + ShellQuoted(errors.string()) + " < /dev/null").c_str(), "r");
-    if (!pipe) return run;
-    char buffer[4096];
-    for (std::size_t got; (got = fread(buffer, 1, sizeof buffer, pipe)) > 0;) run.output.append(buffer, got);
-    int status = pclose(pipe);
-    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    run.errors = ReadFile(errors);
-    run.output += run.errors;
+    if (pid_ <= 0) return run;
+    int status = 0;
+    while (waitpid(pid_, &status, 0) < 0 && errno == EINTR) {
+    }
+    pid_ = -1;
+    if (WIFEXITED(status)) run.status = WEXITSTATUS(status);
+    if (WIFSIGNALED(status)) run.signal = WTERMSIG(status);
+    run.errors = ReadFile(dir_ / "errors");
+    run.output = ReadFile(dir_ / "output") + run.errors;
     return run;
+}
+
+CliRun RunCli(const std::vector<std::string>& words, const CliEnvironment& environment) {
+    return CliProcess(words, environment).Finish();
 }
 
 }  // namespace tw::test
