@@ -34,15 +34,6 @@ bool IsCopyName(std::string_view name) {
            name != "." && name != ".." && name != kJournalLock && name != kJournalFile;
 }
 
-// Removes `path` (a file), trying once more when the first attempt fails. 0 or the error code.
-int RemoveFile(const fs::path& path) {
-    std::error_code error;
-    for (int attempt = 0; attempt < 2; ++attempt) {
-        if (fs::remove(path, error) || !error) return 0;
-    }
-    return error.value();
-}
-
 }  // namespace
 
 std::string FormatJournal(const Journal& journal) {
@@ -108,7 +99,7 @@ int FinishJournal(const fs::path& mediaRoot, const fs::path& journalFolder, cons
         if (!target) return kPathRefused;
         if (!IsFile(*target)) continue;  // deleted before
         ClearReadOnly(*target);
-        if (int error = RemoveFile(*target)) return error;
+        if (int error = RemoveFromDevice(*target)) return error;
         touched.insert(target->parent_path());
     }
     for (const fs::path& folder : touched) FlushFolder(folder);
@@ -122,7 +113,7 @@ int ClearJournalFolder(const fs::path& journalFolder) {
         if (entry.path().filename() == kJournalLock) continue;
         if (IsFolder(entry.path()))
             DeleteTree(entry.path());
-        else if (int failed = RemoveFile(entry.path()))
+        else if (int failed = RemoveFromDevice(entry.path()))
             result = failed;
     }
     if (error) return error.value();
@@ -134,7 +125,7 @@ Recovery RecoverInterruptedWrite(const fs::path& mediaRoot, Messages& messages) 
     // An interrupted probe leaves its empty file at the root, where nothing of ours may stay.
     if (auto probe = ResolveBelow(mediaRoot, kProbeFile)) {
         std::error_code error;
-        if (IsFile(*probe) && fs::file_size(*probe, error) == 0 && !error) RemoveFile(*probe);
+        if (IsFile(*probe) && fs::file_size(*probe, error) == 0 && !error) RemoveFromDevice(*probe);
     }
     auto folder = ResolveBelow(mediaRoot, kJournalFolder);
     if (!folder || !IsFolder(*folder)) return Recovery::None;
@@ -171,8 +162,7 @@ Recovery RecoverInterruptedWrite(const fs::path& mediaRoot, Messages& messages) 
             return Recovery::Failed;
         }
     }
-    std::error_code ignored;
-    fs::remove(*folder, ignored);
+    RemoveFromDevice(*folder);
     FlushFolder(mediaRoot);
     if (result == Recovery::Finished) messages.ShowText(texts::kWriteRecoveredNew);
     if (result == Recovery::Undone) messages.ShowText(texts::kWriteRecoveredOld);

@@ -108,7 +108,7 @@ int MediaUpdate::Apply(const std::vector<std::string>& deletions, Messages& mess
         return kFailed;
     }
     if (!lock) {
-        fs::remove(journalFolder, error);
+        RemoveFromDevice(journalFolder);
         return Fail(lockError, false, messages);
     }
     if (fs::exists(journalFolder / std::string(kJournalFile), error)) {
@@ -120,7 +120,7 @@ int MediaUpdate::Apply(const std::vector<std::string>& deletions, Messages& mess
     auto endBeforeCommit = [&](int result) {
         Undo(journalFolder);
         lock.reset();
-        fs::remove(journalFolder, error);
+        RemoveFromDevice(journalFolder);
         FlushFolder(mediaRoot_);
         return result;
     };
@@ -163,7 +163,7 @@ int MediaUpdate::Apply(const std::vector<std::string>& deletions, Messages& mess
     Advance(progress, journal.replaces.size() + journal.deletions.size());
     ClearJournalFolder(journalFolder);
     lock.reset();
-    fs::remove(journalFolder, error);
+    RemoveFromDevice(journalFolder);
     FlushFolder(mediaRoot_);
     return 0;
 }

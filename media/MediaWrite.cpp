@@ -7,6 +7,7 @@
 #include "media/MediaModel.h"
 #include "media/VersionFile.h"
 #include "media/WriteJob.h"
+#include "platform/FileHelpers.h"
 #include "platform/Messages.h"
 #include "platform/Paths.h"
 #include "platform/Strings.h"
@@ -22,8 +23,8 @@ int ProbeMedia(const fs::path& mediaPath) {
     std::FILE* file = std::fopen(probe.string().c_str(), "wb");
     if (!file) return LastSystemError();
     std::fclose(file);
-    std::error_code ignored;
-    fs::remove(probe, ignored);
+    // Left behind, the next open removes it.
+    RemoveFromDevice(probe);
     return 0;
 }
 

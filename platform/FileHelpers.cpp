@@ -31,6 +31,14 @@ bool RemoveReadOnlyAttribute(const fs::path& path) {
     return !error;
 }
 
+int RemoveFromDevice(const fs::path& path) {
+    std::error_code error;
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        if (fs::remove(path, error) || !error) return 0;
+    }
+    return error.value();
+}
+
 std::optional<std::string> ReadWholeFile(const fs::path& path) {
     if (!FileExists(path)) return std::nullopt;
     std::ifstream file(path, std::ios::binary);

@@ -21,6 +21,11 @@ bool HasReadOnlyAttribute(const fs::path& path);
 // Clears the attribute and keeps every other permission; false when that fails.
 bool RemoveReadOnlyAttribute(const fs::path& path);
 
+// Removes a file or an empty folder, trying once more when the first attempt fails (a removable
+// device may refuse once and then take it). 0, also when there was nothing to remove, or the system
+// error code of the last attempt.
+int RemoveFromDevice(const fs::path& path);
+
 // The whole content of a file; nothing when it cannot be opened or read.
 std::optional<std::string> ReadWholeFile(const fs::path& path);
 

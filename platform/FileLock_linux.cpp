@@ -17,7 +17,8 @@ struct FileLock::Handle {
 FileLock::FileLock(std::unique_ptr<Handle> handle) : handle_(std::move(handle)) {}
 
 FileLock::~FileLock() {
-    unlink(handle_->path.c_str());
+    // A removable device may refuse once and then take it.
+    if (unlink(handle_->path.c_str()) != 0 && errno != ENOENT) unlink(handle_->path.c_str());
     close(handle_->fd);
 }
 
