@@ -142,6 +142,22 @@ TEST_F(MediaCommands, RefusedEditsWriteNothing) {
         {{"--remove", "ALARM"}, 1, "tailwright-cli: "},                 // nothing of that type
         {{"--add", boot}, 1, std::string(Text(kTextConfirmWrite))},     // no --yes and no terminal
     };
+    // A package larger than the room left on the media: refused before the media is touched, and
+    // the command line says how much more room it needs.
+    fs::path huge = dir / "packages/huge.ADD";
+    test::PackageBuilder()
+        .RegionWord(3)
+        .CustomVersion(2)
+        .TypeKeyword("DANCE")
+        .CustomUnits(1)
+        .Member(1, "ZEPH-Q\\APP\\DATA\\HUGE.BIN", std::string(40 << 20, 'h'))
+        .WriteTo(huge);
+    CliRun full = RunCli({"write", media(), "--add", huge.string(), "--yes"});
+    EXPECT_EQ(full.status, 1);
+    EXPECT_NE(full.errors.find(std::string(Text(kTextInsufficientMemory)) + "\ntailwright-cli: the Flashpod needs "),
+              std::string::npos)
+        << full.errors;
+    EXPECT_EQ(SnapshotTree(media(), true), before);
     for (const auto& c : cases) {
         std::vector<std::string> words{"write", media()};
         words.insert(words.end(), c.words.begin(), c.words.end());

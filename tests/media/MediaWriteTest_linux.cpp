@@ -430,6 +430,8 @@ TEST_F(MediaWriteTest, FullMediaIsLeftAsItWas) {
     EXPECT_EQ(messages.Ids(), (std::vector<int>{kTextConfirmWrite, kTextInsufficientMemory}));
     EXPECT_EQ(SnapshotTree(media(), true), before);
     EXPECT_TRUE(model.editCommandsEnabled());
+    // Counted before the media was touched: the 5 MiB file does not fit the 4 MiB media.
+    EXPECT_GT(model.bytesShort(), 1u << 20);
 }
 
 TEST_F(MediaWriteTest, EjectAfterTheWrite) {
