@@ -115,8 +115,8 @@ public:
     // the result. 0 when the job started; kRefused when a check stopped it (its message shown),
     // when no valid media is open or while busy (silently).
     int WriteToMedia();
-    // Stops a running write while nothing of it has reached the media yet; later it runs to its end
-    // or its rollback.
+    // Stops a running write while it is not yet committed on the media (the media's own files are
+    // untouched until then); once committed, it runs to its end.
     void CancelWrite();
     // How many bytes more the media would have needed, when that stopped the last write.
     uint64_t bytesShort() const { return bytesShort_; }
