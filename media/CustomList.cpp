@@ -1,11 +1,13 @@
 #include "media/CustomList.h"
 
+#include <cerrno>
 #include <optional>
 
 #include "platform/AtomicFile.h"
 #include "platform/FileHelpers.h"
 #include "platform/Messages.h"
 #include "platform/Paths.h"
+#include "platform/SystemError.h"
 #include "platform/TextLines.h"
 
 namespace tw {
@@ -70,11 +72,20 @@ std::string FormatCustomList(const MediaEntryList& list) {
     return out;
 }
 
-bool ReadCustomList(const fs::path& mediaPath, MediaEntryList& list, int depUnits) {
+bool ReadCustomList(const fs::path& mediaPath, MediaEntryList& list, int depUnits, int* error) {
     list.entries.clear();
+    if (error) *error = 0;
     if (mediaPath.empty()) return false;
-    auto content = ReadWholeFile(*ResolveBelow(mediaPath, kCustomListPath));
-    if (!content) return false;
+    const fs::path path = *ResolveBelow(mediaPath, kCustomListPath);
+    std::error_code status;
+    const fs::file_status kind = fs::symlink_status(path, status);
+    if (!fs::exists(kind)) return false;
+    auto content = fs::is_regular_file(kind) ? ReadWholeFile(path) : std::nullopt;
+    if (!content) {
+        if (error) *error = fs::is_regular_file(kind) ? LastSystemError() : EISDIR;
+        if (error && *error == 0) *error = EIO;
+        return false;
+    }
     ParseCustomList(*content, list, depUnits);
     return true;
 }

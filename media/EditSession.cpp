@@ -2,6 +2,9 @@
 
 #include "media/EditSession.h"
 
+#include <algorithm>
+#include <cstdint>
+
 #include "engine/CustomDataPackage.h"
 #include "engine/DeletionMarker.h"
 #include "engine/PackageTypes.h"
@@ -141,9 +144,18 @@ void EditSession::SetUnits(int32_t custom, int32_t fp) {
     freeUnitsText_ = std::to_string(custom) + "/" + (context_.customVersion == 1 ? "---" : std::to_string(fp));
 }
 
+namespace {
+
+// Units come from CUS.CFG and package headers: summed wide, and what is shown stays within 32 bits.
+int32_t Clamped(int64_t units) {
+    return static_cast<int32_t>(std::clamp<int64_t>(units, INT32_MIN, INT32_MAX));
+}
+
+}  // namespace
+
 void EditSession::RecomputeUnits() {
     maxSpLevel_ = -1;
-    int32_t usedCustom = 0, usedFp = 0;
+    int64_t usedCustom = 0, usedFp = 0;
     for (const auto& entry : working_.entries) {
         if (entry.editState < HIDE_ADD_ITEM && TypeImage(entry.typeName) == kSpImage && entry.spLevel > maxSpLevel_)
             maxSpLevel_ = entry.spLevel;
@@ -154,8 +166,8 @@ void EditSession::RecomputeUnits() {
     }
     auto [heldCustom, heldFp] = HeldBackUnits();
     const CapacityTable& capacity = *context_.capacity;
-    SetUnits(capacity.MaxCustomUnits(context_.customVersion) - usedCustom - heldCustom,
-             capacity.MaxFpUnits(context_.customVersion) - usedFp - heldFp);
+    SetUnits(Clamped(int64_t{capacity.MaxCustomUnits(context_.customVersion)} - usedCustom - heldCustom),
+             Clamped(int64_t{capacity.MaxFpUnits(context_.customVersion)} - usedFp - heldFp));
 }
 
 bool EditSession::CannotFit(const PackageEntry& row) const {

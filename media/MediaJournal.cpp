@@ -3,6 +3,7 @@
 #include <set>
 
 #include "engine/FileTree.h"
+#include "media/MediaLinks.h"
 #include "platform/AtomicFile.h"
 #include "platform/FileHelpers.h"
 #include "platform/FileLock.h"
@@ -145,6 +146,11 @@ Recovery RecoverInterruptedWrite(const fs::path& mediaRoot, Messages& messages) 
         }
         const fs::path journalFile = *folder / std::string(kJournalFile);
         if (IsFile(journalFile)) {
+            // Finishing must not lead outside the media through a link planted on it.
+            if (auto link = FindLinkBelow(mediaRoot)) {
+                messages.ShowText(std::string(texts::kMediaHoldsLink) + PathToBytes(*link));
+                return Recovery::Failed;
+            }
             auto text = ReadWholeFile(journalFile);
             auto journal = text ? ParseJournal(*text) : std::nullopt;
             if (!journal || FinishJournal(mediaRoot, *folder, *journal) != 0) {

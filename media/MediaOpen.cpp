@@ -6,6 +6,7 @@
 #include "engine/VarFile.h"
 #include "media/CustomList.h"
 #include "media/MediaJournal.h"
+#include "media/MediaLinks.h"
 #include "media/MediaModel.h"
 #include "media/VersionFile.h"
 #include "platform/FileHelpers.h"
@@ -100,6 +101,12 @@ int CMediaModel::ReadMedia(const fs::path& newPath) {
         ClearMediaSide();
         return kRefused;
     }
+    // Nothing the program resolves below the media may lead outside it.
+    if (auto link = FindLinkBelow(newPath)) {
+        messages_.ShowText(std::string(texts::kMediaHoldsLink) + PathToBytes(*link));
+        ClearMediaSide();
+        return kRefused;
+    }
     // The CUSTOM version file; its words stay even when a later check fails.
     auto cusver = ReadVersionFile(*ResolveBelow(newPath, kCustomVersionPath));
     if (!cusver) {
@@ -143,7 +150,14 @@ int CMediaModel::ReadMedia(const fs::path& newPath) {
         return kRefused;
     }
     MediaEntryList saved;
-    ReadCustomList(mediaPath_, saved, capacity_.depUnits);
+    int listError = 0;
+    if (!ReadCustomList(mediaPath_, saved, capacity_.depUnits, &listError) && listError != 0) {
+        // A list that is there but cannot be read is not an empty list: a write would lose it.
+        messages_.ShowSystemError(listError);
+        EnableMediaControls(false);
+        editCommandsEnabled_ = false;
+        return kRefused;
+    }
     MediaEntryList working = saved;
     session_.Begin(std::move(saved), std::move(working), true);
     // The working list is what the media holds: there is nothing to write or undo.

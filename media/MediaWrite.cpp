@@ -109,7 +109,10 @@ void CMediaModel::FinishWrite(int result) {
     SetBusy(BusyState::Idle);
     // The media as it is now, with all the checks and messages of an open.
     ReadMedia(drivePath_);
-    services_.settings->Write(kSettingFpPath, PathToBytes(drivePath_));
+    // The media as the next start finds it, whatever the working folder is then.
+    std::error_code error;
+    const fs::path absolute = fs::absolute(drivePath_, error);
+    services_.settings->Write(kSettingFpPath, PathToBytes(error ? drivePath_ : absolute));
     services_.settings->Write(kSettingCusPath, PathToBytes(customDataFolder_));
     Notify();
     if (messages_.AskYesNo(kTextAskEject))

@@ -207,6 +207,19 @@ TEST_F(MediaUpdateTest, CommittedWriteThatCannotBeFinishedIsFinishedByTheNextOpe
     EXPECT_FALSE(fs::exists(media() / "TWJOURNL"));
 }
 
+// A hostile media with a journal whose target lies behind a link to outside: nothing is finished.
+TEST_F(MediaUpdateTest, AJournalLeadingThroughALinkIsLeftAlone) {
+    WriteFile(dir / "outside/KEEP.DAT", "outside");
+    fs::create_directory_symlink(dir / "outside", media() / "ZEPH-Q/LINK");
+    WriteFile(media() / "TWJOURNL/1.NEW", "x");
+    WriteFile(media() / "TWJOURNL/JOURNAL", "TAILWRIGHT JOURNAL 1\nR\t1.NEW\tZEPH-Q\\LINK\\KEEP.DAT\nEND\n");
+    EXPECT_EQ(RecoverInterruptedWrite(media(), messages), Recovery::Failed);
+    EXPECT_EQ(messages.Texts(),
+              std::vector<std::string>{std::string(texts::kMediaHoldsLink) + (media() / "ZEPH-Q/LINK").string()});
+    EXPECT_EQ(ReadFile(dir / "outside/KEEP.DAT"), "outside");
+    EXPECT_TRUE(fs::exists(media() / "TWJOURNL/1.NEW"));
+}
+
 TEST_F(MediaUpdateTest, AJournalThatCannotBeReadIsLeftAlone) {
     WriteFile(media() / "TWJOURNL/1.NEW", "x");
     WriteFile(media() / "TWJOURNL/JOURNAL", "TAILWRIGHT JOURNAL 1\nR\t1.NEW\t..\\..\\OUTSIDE\nEND\n");

@@ -159,6 +159,18 @@ TEST_F(MediaWriteTest, WritesMarkersAndPackagesThenReReadsTheMedia) {
     EXPECT_TRUE(harness.ejector.requests.empty());
 }
 
+// A media opened by a path relative to the working folder is remembered by its absolute path.
+TEST_F(MediaWriteTest, TheDrivePathIsSavedAbsolute) {
+    const fs::path here = fs::current_path();
+    fs::current_path(dir.path());
+    ASSERT_EQ(model.OpenDrive("media"), 0);
+    ASSERT_TRUE(Assign(Package("Samba", "DANCE", "ZEPH-Q\\APP\\DATA\\P\\DANCE.DAT")));
+    messages.answers = {true, false};
+    EXPECT_EQ(harness.Write(), 0);
+    fs::current_path(here);
+    EXPECT_EQ(harness.settings.values[std::string(kSettingFpPath)], media().string());
+}
+
 TEST_F(MediaWriteTest, HiddenAdditionIsInstalledButNotRecordedAndDeletedEntriesAreDropped) {
     WriteOutcome outcome = RunJob([&](EditSession& session, MediaEntryList& working) {
         working.entries[0].editState = DELETE_ITEM;
