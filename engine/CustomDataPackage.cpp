@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <fstream>
 
+#include "engine/FileError.h"
 #include "engine/FileTree.h"
 #include "engine/LittleEndian.h"
 #include "engine/PackageLayout.h"
@@ -48,28 +49,47 @@ bool ReadHeaderFrom(std::ifstream& file, CustomDataPackage::Header& header) {
 
 bool EndsWithRvar(std::string_view name) { return name.size() >= 4 && EqualsNoCase(name.substr(name.size() - 4), "RVAR"); }
 
-// Copies the next `entry.size` bytes of `package` to workRoot/CUS/<entry.name>.
+// Copies the next `entry.size` bytes of `package` to workRoot/CUS/<entry.name>. True; false with
+// `error` clear when the package is at fault (a path that leaves the work folder, data that end
+// early); false with `error` set when the package cannot be read or the member file cannot be
+// created or written (the PC's trouble: a full disk, no permission).
 bool WriteMember(std::istream& package, const fs::path& workRoot, const PackageDirectoryEntry& entry,
-                 Progress* progress) {
+                 Progress* progress, std::error_code& error) {
+    error.clear();
     std::string relative = "CUS\\" + entry.name;
     if (MakeFoldersBelow(workRoot, relative) != 0) return false;
     auto target = ResolveBelow(workRoot, relative);
     if (!target) return false;
     std::ofstream out(*target, std::ios::binary | std::ios::trunc);
-    if (!out.is_open()) return false;
+    if (!out.is_open()) {
+        error = LastFileError();
+        return false;
+    }
     std::vector<char> buffer(std::min<std::size_t>(entry.size, kCopyChunk));
     for (std::uint64_t left = entry.size; left > 0;) {
         auto chunk = static_cast<std::streamsize>(std::min<std::uint64_t>(left, buffer.size()));
         package.read(buffer.data(), chunk);
+        if (package.bad()) {
+            error = LastFileError();
+            return false;
+        }
         std::streamsize got = package.gcount();
         out.write(buffer.data(), got);
+        if (!out) {
+            error = LastFileError();
+            return false;
+        }
         // The sizes were checked against the file, so a short read means it changed meanwhile.
-        if (got != chunk || !out) return false;
+        if (got != chunk) return false;
         left -= static_cast<std::uint64_t>(chunk);
         Advance(progress, static_cast<std::uint64_t>(chunk));
     }
     out.close();
-    return !out.fail();
+    if (out.fail()) {
+        error = LastFileError();
+        return false;
+    }
+    return true;
 }
 
 }  // namespace
@@ -172,7 +192,12 @@ int CustomDataPackage::Extract(const fs::path& packagePath, std::string_view slo
             Advance(progress_, entry.size);
             continue;
         }
-        if (!WriteMember(file, workRoot, entry, progress_)) return invalid();
+        std::error_code error;
+        if (!WriteMember(file, workRoot, entry, progress_, error)) {
+            if (!error) return invalid();
+            ShowFileError(*messages_, error);
+            return kPackageCannotOpen;
+        }
         members_.push_back({entry.name, entry.action});
     }
     extracted_ = true;

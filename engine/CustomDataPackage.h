@@ -182,6 +182,8 @@ public:
     //    files not found on the Flashpod." and -1.
     //  - DYNAUDIO.ODA, HDDYNAUD.ODA, GVAR, RVAR, FVAR: copied when the media holds it; when it
     //    does not, nothing is copied and the result is 0.
+    // A media file that is there but cannot be read (a folder, a pipe, no permission, an
+    // input/output error) is never taken as absent: the system's text and -1.
     // The five archives and the three variable files count as such only at their own media paths.
     // A media file listed for deletion counts as absent. -1 also for a refused path ("This
     // Custom Data is invalid.") and a copy that fails (the system's text).
@@ -228,8 +230,9 @@ private:
     int ListDeletion(std::string_view path);
     int MergeArchiveMember(std::string_view path);
     int MergeVariables(MediaFile file, std::string_view changeList, int gameMode);
-    // True when the media holds the file at `path` and it is not listed for deletion.
-    bool MediaHolds(std::string_view path) const;
+    // Sets `holds` to whether the media holds the file at `path`; a file listed for deletion does
+    // not count. 0; -1 after the system's text when something is there that cannot be read.
+    int MediaHolds(std::string_view path, bool& holds) const;
     // Copies the media file at `path` to `workingFile` and makes the copy writable.
     int CopyFromMedia(std::string_view path, const fs::path& workingFile);
     // The working file of the media file at `path`: its work folder and file name.

@@ -7,7 +7,6 @@
 #include "engine/FileTree.h"
 #include "engine/GameModeRename.h"
 #include "engine/MemberAction.h"
-#include "platform/FileHelpers.h"
 #include "platform/Messages.h"
 #include "platform/Paths.h"
 #include "platform/Progress.h"
@@ -118,10 +117,20 @@ int CustomDataPackage::ListDeletion(std::string_view path) {
     return 0;
 }
 
-bool CustomDataPackage::MediaHolds(std::string_view path) const {
-    if (deletedKeys_.contains(MediaPathKey(path))) return false;
+int CustomDataPackage::MediaHolds(std::string_view path, bool& holds) const {
+    holds = false;
+    if (deletedKeys_.contains(MediaPathKey(path))) return 0;
     auto file = ResolveBelow(mediaRoot, path);
-    return file && FileExists(*file);
+    if (!file) return 0;
+    std::error_code error;
+    const FileReadability readability = CheckReadable(*file, error);
+    if (readability == FileReadability::Unreadable) {
+        // Only a file that is not there is absent: taking this one as absent would replace it.
+        ShowFileError(*messages_, error);
+        return kFailed;
+    }
+    holds = readability == FileReadability::Readable;
+    return 0;
 }
 
 }  // namespace tw

@@ -21,6 +21,23 @@ namespace {
 constexpr int kFailed = -1;
 // MergeOdaArchive: the working archive is not an archive.
 constexpr int kTargetNotAnArchive = -20;
+// Loads the archive at `path`, a file of the work folder: 0; kNotAnArchive; -1 after the system's
+// text when the file cannot be read or held in memory (the PC's trouble, not the archive's).
+int LoadWorkArchive(OdaArchive& archive, const fs::path& path, Progress* progress, Messages& messages) {
+    std::error_code error;
+    const FileReadability readability = CheckReadable(path, error);
+    if (readability != FileReadability::Readable) {
+        ShowFileError(messages, readability == FileReadability::Absent
+                                    ? std::make_error_code(std::errc::no_such_file_or_directory)
+                                    : error);
+        return kFailed;
+    }
+    const int loaded = archive.Load(path, progress);
+    if (loaded == 0 || loaded == OdaArchive::kNotAnArchive) return loaded;
+    ShowFileError(messages, loaded == OdaArchive::kOutOfMemory ? std::make_error_code(std::errc::not_enough_memory)
+                                                               : LastFileError());
+    return kFailed;
+}
 
 const VarFileForm& FormOf(MediaFile file) {
     switch (file) {
@@ -70,16 +87,26 @@ int CustomDataPackage::MergeOdaArchive(const fs::path& folder, int gameMode, con
                                        const fs::path& incoming) {
     OdaArchive merged;
     std::error_code error;
-    if (fs::exists(fs::symlink_status(target, error)) && merged.Load(target, progress_) != 0) {
-        messages_->Show(kTextNecessaryFilesMissing);
-        return kTargetNotAnArchive;
+    if (CheckReadable(target, error) != FileReadability::Absent) {
+        const int loaded = LoadWorkArchive(merged, target, progress_, *messages_);
+        if (loaded == OdaArchive::kNotAnArchive) {
+            messages_->Show(kTextNecessaryFilesMissing);
+            return kTargetNotAnArchive;
+        }
+        if (loaded != 0) return kFailed;
     }
     OdaArchive brought;
-    if (brought.Load(incoming) != 0) {
+    const int loaded = LoadWorkArchive(brought, incoming, nullptr, *messages_);
+    if (loaded == OdaArchive::kNotAnArchive) {
         messages_->Show(kTextInvalidCustomData);
         return kFailed;
     }
-    MergeOdaMembers(merged, brought, gameMode);
+    if (loaded != 0) return kFailed;
+    if (!MergeOdaMembers(merged, brought, gameMode)) {
+        // A member that cannot take its game mode's name would replace another slot's resource.
+        messages_->Show(kTextInvalidCustomData);
+        return kFailed;
+    }
 
     const fs::path written = folder / "NEW.ODA";
     if (merged.Write(written, progress_) != 0) {
@@ -107,22 +134,25 @@ int CustomDataPackage::MergeVariables(MediaFile file, std::string_view changeLis
         return kFailed;
     }
     const fs::path working = *WorkingFileOf(mediaPath);
-    const int result = MergeVarFile(FormOf(file), working, *list, gameMode);
-    // A working copy that cannot be read or fails its check is left alone, so that nothing
-    // replaces the media's file.
-    if (result == VarFile::kCheckFailed) {
-        messages_->ShowText(texts::kLoad2Error);
-        return kFailed;
-    }
-    if (result == VarFile::kFailed) {
-        messages_->Show(kTextInvalidCustomData);
-        return kFailed;
-    }
-    if (result != 0) {
-        messages_->ShowSystemError(LastSystemError());
-        return kFailed;
-    }
     std::error_code error;
+    const int result = MergeVarFile(FormOf(file), working, *list, gameMode, error);
+    // Whenever the merge cannot go on, the working copy is left alone and nothing of it is staged,
+    // so that nothing replaces the media's file.
+    switch (result) {
+        case 0:
+            break;
+        case VarFile::kCheckFailed:
+            messages_->ShowText(texts::kLoad2Error);
+            return kFailed;
+        case VarFile::kRejected:
+            // The package's change list cannot be read: the package is not what it should be.
+            messages_->Show(kTextInvalidCustomData);
+            return kFailed;
+        default:
+            // A file of the work folder cannot be read or written: the PC's trouble, in its words.
+            ShowFileError(*messages_, error);
+            return kFailed;
+    }
     if (CopyWithFolders(working, *ResolveBelow(folders_.fp, mediaPath), error) != 0) {
         ShowFileError(*messages_, error);
         return kFailed;

@@ -29,10 +29,12 @@ int CustomDataPackage::MakeWorkingCopy(std::string_view path) {
         return kFailed;
     }
     auto file = MediaFileAt(path);
+    bool holds = false;
     if (file) {
         bool& made = flags_[static_cast<std::size_t>(*file)];
         if (made) return 0;
-        if (!MediaHolds(path)) {
+        if (MediaHolds(path, holds) != 0) return kFailed;
+        if (!holds) {
             if (!MediaMustHold(*file)) return 0;
             messages_->Show(kTextNecessaryFilesMissing);
             return kFailed;
@@ -43,7 +45,8 @@ int CustomDataPackage::MakeWorkingCopy(std::string_view path) {
     }
 
     if (FindOtherArchive(path)) return 0;
-    if (!MediaHolds(path)) {
+    if (MediaHolds(path, holds) != 0) return kFailed;
+    if (!holds) {
         messages_->Show(kTextNecessaryFilesMissing);
         return kFailed;
     }

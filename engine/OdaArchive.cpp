@@ -6,17 +6,13 @@
 #include <new>
 #include <system_error>
 
+#include "engine/FileError.h"
 #include "engine/GzipFile.h"
 #include "engine/LittleEndian.h"
-#include "platform/FileHelpers.h"
 #include "platform/Progress.h"
 
 namespace tw {
 namespace {
-
-constexpr int kCannotOpen = -10;
-constexpr int kNotAnArchive = -20;
-constexpr int kOutOfMemory = -30;
 
 bool ReadExactly(std::ifstream& file, unsigned char* bytes, uint64_t length) {
     file.read(reinterpret_cast<char*>(bytes), static_cast<std::streamsize>(length));
@@ -27,6 +23,9 @@ bool ReadExactly(std::ifstream& file, unsigned char* bytes, uint64_t length) {
 
 int OdaArchive::Load(const fs::path& path, Progress* progress) {
     members_.clear();
+    // Only a regular file is opened: a pipe would block.
+    std::error_code error;
+    if (CheckReadable(path, error) != FileReadability::Readable) return kCannotOpen;
     // A gzip file that does not inflate still starts with the gzip magic, not an archive's.
     if (GzipFile::IsGzip(path) && !GzipFile::InflateInPlace(path, progress)) return kNotAnArchive;
     int result;
@@ -40,7 +39,6 @@ int OdaArchive::Load(const fs::path& path, Progress* progress) {
 }
 
 int OdaArchive::LoadPlain(const fs::path& path, Progress* progress) {
-    if (!FileExists(path)) return kCannotOpen;
     std::ifstream file(path, std::ios::binary);
     std::error_code error;
     const uint64_t fileSize = fs::file_size(path, error);
@@ -61,10 +59,8 @@ int OdaArchive::LoadPlain(const fs::path& path, Progress* progress) {
     uint64_t total = 0;
     for (uint32_t i = 0; i < count; ++i) {
         const unsigned char* entry = directory.data() + oda::kEntrySize * i;
-        const uint64_t size = ReadLe32(entry + oda::kEntryDataSize);
-        const uint64_t offset = ReadLe32(entry + oda::kEntryOffset);
-        if (offset + size > fileSize) return kNotAnArchive;
-        total += size;
+        // The offsets are never used: each member's data follow the one before it.
+        total += ReadLe32(entry + oda::kEntryDataSize);
     }
     if (total > fileSize - dataStart) return kNotAnArchive;
 

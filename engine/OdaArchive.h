@@ -33,14 +33,19 @@ class OdaArchive {
 public:
     // The longest member name a directory entry holds (its field ends with a NUL byte).
     static constexpr std::size_t kMaxNameLength = oda::kNameFieldSize - 1;
+    // Results of Load.
+    static constexpr int kCannotOpen = -10;
+    static constexpr int kNotAnArchive = -20;
+    static constexpr int kOutOfMemory = -30;
 
     OdaArchive() = default;
 
     // Loads the archive at `path`, replacing what the object held. A gzip file is first inflated
-    // in place, so that the file then holds the plain archive. 0; -10 when the file cannot be
-    // opened; -20 when it is not an archive ("ODAR" magic missing, also a gzip file that does not
-    // inflate) or is shorter than its directory and sizes announce (a member whose offset and size
-    // reach past the end included); -30 when memory for its data cannot be had. After a failure
+    // in place, so that the file then holds the plain archive. 0; kCannotOpen when the file cannot
+    // be opened (only a regular file is); kNotAnArchive when it is not an archive ("ODAR" magic
+    // missing, also a gzip file that does not inflate) or is shorter than its directory and the
+    // sum of its sizes announce; kOutOfMemory when memory for its data cannot be had. The
+    // directory's offsets are not examined: the data follow one another in directory order. After a failure
     // the object holds no members. The inflating (see GzipFile) and the member data read are added
     // to the total of `progress` and advanced as they go.
     int Load(const fs::path& path, Progress* progress = nullptr);

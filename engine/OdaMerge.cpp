@@ -1,5 +1,6 @@
 #include "engine/OdaMerge.h"
 
+#include <string>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
@@ -8,12 +9,17 @@
 
 namespace tw {
 
-void MergeOdaMembers(OdaArchive& existing, OdaArchive& incoming, int gameMode) {
-    if (gameMode != 0) {
-        for (std::size_t j = 0; j < incoming.MemberCount(); ++j) {
-            // The renaming keeps a name's length, so the new name always fits.
-            incoming.SetMemberName(j, RenameMemberForGameMode(incoming.MemberName(j), gameMode));
-        }
+bool MergeOdaMembers(OdaArchive& existing, OdaArchive& incoming, int gameMode) {
+    // The renaming keeps a name's length, so a new name fits wherever the old one left room for
+    // its NUL byte. All names are made first, so that a refusal changes nothing.
+    std::vector<std::string> renamed;
+    renamed.reserve(incoming.MemberCount());
+    for (std::size_t j = 0; j < incoming.MemberCount(); ++j) {
+        renamed.push_back(RenameMemberForGameMode(incoming.MemberName(j), gameMode));
+        if (renamed.back() != incoming.MemberName(j) && renamed.back().size() > OdaArchive::kMaxNameLength) return false;
+    }
+    for (std::size_t j = 0; j < incoming.MemberCount(); ++j) {
+        if (renamed[j] != incoming.MemberName(j)) incoming.SetMemberName(j, renamed[j]);
     }
 
     // The first member of `incoming` for each name.
@@ -30,6 +36,7 @@ void MergeOdaMembers(OdaArchive& existing, OdaArchive& incoming, int gameMode) {
     for (std::size_t j = 0; j < incoming.MemberCount(); ++j) {
         if (!used[j]) existing.AppendMember(incoming, j);
     }
+    return true;
 }
 
 }  // namespace tw

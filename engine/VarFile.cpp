@@ -4,9 +4,8 @@
 #include <fstream>
 #include <string>
 
+#include "engine/FileError.h"
 #include "engine/VarKeystream.h"
-#include "platform/Messages.h"
-#include "platform/Strings.h"
 
 namespace tw {
 namespace {
@@ -37,12 +36,20 @@ bool IsOneOf(const uint8_t* tag, const std::string_view (&tags)[N]) {
     return std::find(std::begin(tags), std::end(tags), found) != std::end(tags);
 }
 
-// Opens a regular file for reading; anything else (a folder, a device) cannot be opened.
-bool OpenForReading(const fs::path& path, std::ifstream& file) {
-    std::error_code error;
-    if (!fs::is_regular_file(path, error)) return false;
+// Opens a regular file for reading: 0; VarFile::kRejected when it does not exist;
+// VarFile::kFailed, with `error` set, when it is there but cannot be read.
+int OpenForReading(const fs::path& path, std::ifstream& file, std::error_code& error) {
+    switch (CheckReadable(path, error)) {
+        case FileReadability::Absent: return VarFile::kRejected;
+        case FileReadability::Unreadable: return VarFile::kFailed;
+        case FileReadability::Readable: break;
+    }
     file.open(path, std::ios::binary);
-    return file.is_open();
+    if (!file.is_open()) {
+        error = LastFileError();
+        return VarFile::kFailed;
+    }
+    return 0;
 }
 
 // Reads up to `size` bytes; the number actually read.
@@ -64,11 +71,16 @@ void VarFile::SetValue(int index, int32_t value) {
 int VarFile::LoadPlain(const fs::path& path) {
     path_ = path;
     std::ifstream file;
-    if (!OpenForReading(path, file)) return kRejected;
-    std::vector<uint8_t> image(ImageSize());
-    if (ReadUpTo(file, image.data(), image.size()) != image.size() || !IsOneOf(image.data(), kVarTags)) {
-        return kRejected;
+    if (int opened = OpenForReading(path, file, error_); opened != 0) return opened;
+    // What the file does not hold counts as 0: a missing trailing byte is no reason to lose the
+    // variables before it.
+    std::vector<uint8_t> image(ImageSize(), 0);
+    const size_t got = ReadUpTo(file, image.data(), image.size());
+    if (file.bad()) {
+        error_ = LastFileError();
+        return kFailed;
     }
+    if (got < kTagSize || !IsOneOf(image.data(), kVarTags)) return kCheckFailed;
     for (int i = 0; i < count_; ++i) values_[i] = ReadI32(&image[kTagSize + 4 * static_cast<size_t>(i)]);
     trailingByte_ = image.back();
     return 0;
@@ -76,14 +88,14 @@ int VarFile::LoadPlain(const fs::path& path) {
 
 int VarFile::LoadScrambled(const fs::path& path) {
     path_ = path;
-    std::error_code error;
-    if (!fs::exists(fs::status(path, error))) {
+    std::ifstream file;
+    const int opened = OpenForReading(path, file, error_);
+    if (opened == kRejected) {
         values_.fill(0);
         trailingByte_ = 0;
         return 0;
     }
-    std::ifstream file;
-    if (!OpenForReading(path, file)) return kFailed;
+    if (opened != 0) return opened;
 
     // Only the image's bytes are kept; the rest of the file is read for the check alone, so a file
     // of any length needs no more memory than a well-formed one.
@@ -99,7 +111,10 @@ int VarFile::LoadScrambled(const fs::path& path) {
         }
         if (got < chunk.size()) break;
     }
-    if (file.bad()) return kFailed;
+    if (file.bad()) {
+        error_ = LastFileError();
+        return kFailed;
+    }
     if (check != 0) return kCheckFailed;
 
     // The block is the file less its check byte; image bytes past its end stay 0.
@@ -115,14 +130,18 @@ int VarFile::LoadScrambled(const fs::path& path) {
 
 int VarFile::LoadChanges(const fs::path& path) {
     std::ifstream file;
-    if (!OpenForReading(path, file)) return kRejected;
+    if (int opened = OpenForReading(path, file, error_); opened != 0) return opened;
     uint8_t header[kChangeHeaderSize];
-    if (ReadUpTo(file, header, sizeof header) != sizeof header || !IsOneOf(header, kChangeTags)) return kRejected;
-
+    const size_t gotHeader = ReadUpTo(file, header, sizeof header);
     // At most 65535 records: the buffer is bounded whatever the header says.
-    size_t records = ReadU16(header + 4);
+    const size_t records = gotHeader == sizeof header ? ReadU16(header + 4) : 0;
     std::vector<uint8_t> body(records * kChangeRecordSize);
-    if (ReadUpTo(file, body.data(), body.size()) != body.size()) return kRejected;
+    const size_t gotBody = ReadUpTo(file, body.data(), body.size());
+    if (file.bad()) {
+        error_ = LastFileError();
+        return kFailed;
+    }
+    if (gotHeader != sizeof header || !IsOneOf(header, kChangeTags) || gotBody != body.size()) return kRejected;
 
     std::vector<VarChange> changes;
     changes.reserve(records);
@@ -151,8 +170,11 @@ int VarFile::ApplyChanges(int gameMode) {
     return 0;
 }
 
-int VarFile::Save(std::string_view tag, bool scrambled) const {
-    if (path_.empty()) return kCannotCreate;
+int VarFile::Save(std::string_view tag, bool scrambled) {
+    if (path_.empty()) {
+        error_ = std::make_error_code(std::errc::invalid_argument);
+        return kCannotCreate;
+    }
     std::vector<uint8_t> image(ImageSize(), 0);
     std::copy_n(tag.begin(), std::min(tag.size(), kTagSize), image.begin());
     for (int i = 0; i < count_; ++i) WriteI32(&image[kTagSize + 4 * static_cast<size_t>(i)], values_[i]);
@@ -165,10 +187,17 @@ int VarFile::Save(std::string_view tag, bool scrambled) const {
     }
 
     std::ofstream file(path_, std::ios::binary | std::ios::trunc);
-    if (!file.is_open()) return kCannotCreate;
+    if (!file.is_open()) {
+        error_ = LastFileError();
+        return kCannotCreate;
+    }
     file.write(reinterpret_cast<const char*>(image.data()), static_cast<std::streamsize>(image.size()));
     file.close();
-    return file.fail() ? kCannotCreate : 0;
+    if (file.fail()) {
+        error_ = LastFileError();
+        return kCannotCreate;
+    }
+    return 0;
 }
 
 }  // namespace tw

@@ -9,14 +9,16 @@
 // six bytes not read) followed by 12-byte records: variable index (16 bits), operation (16 bits),
 // operand (signed 32 bits) and four bytes not read.
 //
-// Everything read from a file is untrusted: a file too short for what it says it holds is
-// refused, and nothing is allocated beyond what the file really holds.
+// Everything read from a file is untrusted: nothing is allocated beyond what the file really
+// holds. Only a file that does not exist is taken as absent: one that is there but cannot be
+// read (a folder, a pipe, no permission) is an error, and only regular files are ever opened.
 
 #include <array>
 #include <cstdint>
 #include <filesystem>
 #include <span>
 #include <string_view>
+#include <system_error>
 #include <vector>
 
 namespace tw {
@@ -39,31 +41,38 @@ class VarFile {
 public:
     static constexpr int kCapacity = 128;
     // Result codes.
-    static constexpr int kFailed = -1;       // a scrambled file that cannot be read
-    static constexpr int kCheckFailed = -2;  // a scrambled file that fails its check
-    static constexpr int kCannotCreate = -10;
-    static constexpr int kRejected = -20;    // missing, unreadable, foreign tag or too short
+    static constexpr int kFailed = -1;       // a file that is there but cannot be read (see error())
+    static constexpr int kCheckFailed = -2;  // a variable file that fails its check
+    static constexpr int kCannotCreate = -10;  // see error()
+    static constexpr int kRejected = -20;    // missing; a change list with a foreign tag or too short
 
     // All variables zero, trailing byte 0, no path, no changes. `count` (64, 128 or 32 for the
     // three files) is kept within 0..kCapacity.
     explicit VarFile(int count);
 
-    // Reads a plain file: 0, or kRejected with the variables and the trailing byte unchanged when
-    // the file cannot be opened, its tag is none of "FVAR", "GVAR", "RVAR", or it ends before the
-    // trailing byte. Bytes after the trailing byte are ignored. The path is remembered either way.
+    // Reads a plain file: the tag must be one of "FVAR", "GVAR", "RVAR"; the variables and the
+    // trailing byte are taken from what follows, bytes past the end of the file counting as 0 (a
+    // file short only by its trailing byte keeps every variable). Bytes after the trailing byte
+    // are ignored. 0; kRejected when the file does not exist; kFailed when it is there but cannot
+    // be read; kCheckFailed when its tag is another or the file is too short for one (the caller
+    // shows "Load2 Error"). After a failure the variables and the trailing byte are unchanged.
+    // The path is remembered either way.
     int LoadPlain(const fs::path& path);
 
     // Reads a scrambled file of any length L: the XOR of all L bytes must be 0, then the first
     // L - 1 bytes are unscrambled with seed L - 1 and the variables and the trailing byte taken
-    // from them, bytes past the end counting as 0. The tag is not examined. A missing file loads
-    // as all zero with result 0. A file that cannot be read gives kFailed; a failed check gives
+    // from them, bytes past the end counting as 0. The tag is not examined. A file that does not
+    // exist loads as all zero with result 0. A file that is there but cannot be read gives
+    // kFailed; a failed check gives
     // kCheckFailed (the caller shows "Load2 Error"); the object is unchanged in both cases. The
     // path is remembered either way.
     int LoadScrambled(const fs::path& path);
 
     // Reads a change list tagged "FCFG", "GCFG" or "RCFG" (any of them, whatever the file being
-    // changed): 0, or kRejected with the changes unchanged when the file cannot be opened, has
-    // another tag, or holds fewer records than its header counts. Does not touch the path.
+    // changed): 0; kRejected when the file does not exist, has another tag, or holds fewer
+    // records than its header counts (the last one's unread bytes included); kFailed when it is
+    // there but cannot be read. The changes are unchanged after a failure. Does not touch the
+    // path.
     int LoadChanges(const fs::path& path);
 
     // Applies the changes in file order. With game mode 2 a record for variable 1 acts on
@@ -75,7 +84,10 @@ public:
     // the trailing byte to the remembered path, plain or scrambled with its check byte, creating
     // or truncating the file. 0, or kCannotCreate when no path was given or the file cannot be
     // written.
-    int Save(std::string_view tag, bool scrambled) const;
+    int Save(std::string_view tag, bool scrambled);
+
+    // Why the last load or save that gave kFailed or kCannotCreate failed: the system's error.
+    const std::error_code& error() const { return error_; }
 
     int count() const { return count_; }
     std::span<const int32_t> values() const { return {values_.data(), static_cast<size_t>(count_)}; }
@@ -96,6 +108,7 @@ private:
     uint8_t trailingByte_ = 0;
     fs::path path_;
     std::vector<VarChange> changes_;
+    std::error_code error_;
 };
 
 }  // namespace tw

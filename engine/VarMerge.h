@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <string_view>
+#include <system_error>
 
 namespace tw {
 
@@ -23,10 +24,15 @@ inline constexpr VarFileForm kRvarForm{"RVAR", 32, "RVAR", true};
 
 // Loads `workingFile` in its form, applies the change list `changeList` with `gameMode` (0 for
 // FVAR and GVAR, the package's game mode for RVAR) and saves the result over `workingFile`. A
-// missing working file, or a plain one that is rejected, is merged as all-zero variables, and a
-// rejected change list changes nothing. A scrambled working file that is present but cannot be
-// read (VarFile::kFailed) or fails its check (VarFile::kCheckFailed) is left as it is: its values
-// would be lost, so nothing is saved. Otherwise returns the result of VarFile::Save.
-int MergeVarFile(const VarFileForm& form, const fs::path& workingFile, const fs::path& changeList, int gameMode);
+// working file that does not exist is merged as all-zero variables. Whenever the merge cannot
+// go on, the working file is left as it is, so that nothing replaces the values it holds:
+//  - VarFile::kCheckFailed: the working file fails its check (a scrambled one whose bytes do not
+//    XOR to 0, a plain one with a foreign tag);
+//  - VarFile::kRejected: the change list is missing, has a foreign tag or is too short;
+//  - VarFile::kFailed: the working file or the change list is there but cannot be read;
+//  - VarFile::kCannotCreate: the result cannot be written.
+// `error` tells why for kFailed and kCannotCreate. 0 when the result was saved.
+int MergeVarFile(const VarFileForm& form, const fs::path& workingFile, const fs::path& changeList, int gameMode,
+                 std::error_code& error);
 
 }  // namespace tw

@@ -78,7 +78,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         // The whole merge, with the input as the change list of a working file that is missing.
         const fs::path fresh = Scratch() / "fresh";
         fs::remove(fresh);
-        if (tw::MergeVarFile(*form, fresh, input, gameMode) != 0) __builtin_trap();
+        // A change list the merge cannot read is refused; any other failure is a fault.
+        std::error_code error;
+        const int merged = tw::MergeVarFile(*form, fresh, input, gameMode, error);
+        if (merged != 0 && merged != tw::VarFile::kRejected) __builtin_trap();
     }
     return 0;
 }

@@ -347,6 +347,9 @@ TEST_F(Extract, MemberThatCannotBeWrittenStopsTheExtraction) {
     EXPECT_EQ(package.members(), Members({{"Z\\A.DAT", 1}}));
     EXPECT_EQ(ReadFile(cus() / "Z/A.DAT"), "first");
     EXPECT_FALSE(fs::exists(cus() / "Z/C.DAT"));
+    // The work folder's trouble, in the system's words: the package is not at fault.
+    ASSERT_EQ(messages.entries.size(), 1u);
+    EXPECT_EQ(messages.entries[0].kind, RecordingMessages::Kind::SystemError);
 }
 
 TEST_F(Extract, MissingWorkRootFails) {

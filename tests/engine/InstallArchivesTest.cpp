@@ -180,12 +180,7 @@ TEST_F(InstallArchives, MediaArchiveThatDoesNotLoadIsNeverReplaced) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        fs::remove_all(work());
-        messages.entries.clear();
-        CustomDataPackage fresh;
-        fresh.ReportTo(messages);
-        fresh.PrepareWorkFolders(work());
-        fresh.mediaRoot = media();
+        CustomDataPackage fresh = FreshEngine();
         WriteFile(ArchivePathBelow(media(), "AUDIO.ODA"), c.media);
         PackageBuilder package = MergePackage(kAudioMember, {M("m3", "B3")}).Member(1, "ZEPH-Q\\AFTER.DAT", "x");
         ASSERT_EQ(fresh.Extract(WritePackage(package), "", 1, 0), 0);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "InstallTestFixture.h"
+#include "platform/Strings.h"
 
 namespace tw::test {
 namespace {
@@ -42,6 +43,25 @@ TEST_F(InstallGameMode, PackageBuiltForSlotOneGoesToEachSlot) {
         EXPECT_EQ(ReadFile(StagedVar("RVAR")), ScrambledVarImage("RVAR", expected));
     }
     EXPECT_TRUE(messages.entries.empty());
+}
+
+TEST_F(InstallGameMode, MemberNameThatCannotTakeItsSlotsNameMakesThePackageInvalid) {
+    // A name that fills its whole field has no room for its NUL byte and cannot be renamed. Such a
+    // member of a package in slot 2 once overwrote the slot-1 resource.
+    const std::string slot1 = "game1\\" + std::string(122, 'v');
+    std::string brought = MakeOdaArchive({{"placeholder", "N"}});
+    brought.replace(OdaEntryAt(0) + kOdaEntryNameAt, 128, slot1);
+    std::string mediaAudio = MakeOdaArchive({{"placeholder", "A1"}});
+    mediaAudio.replace(OdaEntryAt(0) + kOdaEntryNameAt, 128, slot1);
+    WriteFile(ArchivePathBelow(media(), "AUDIO.ODA"), mediaAudio);
+    const PackageBuilder package = PackageBuilder()
+                                       .TypeKeyword("PLAYMODE1")
+                                       .Member(2, kAudioMember, brought)
+                                       .Member(1, "ZEPH-Q\\AFTER.DAT", "after");
+    EXPECT_EQ(Install(package, "PLAYMODE2"), -1);
+    EXPECT_EQ(messages.Ids(), std::vector<int>{kTextInvalidCustomData});
+    EXPECT_EQ(ReadFile(work() / "SND/AUDIO.ODA"), mediaAudio);
+    EXPECT_TRUE(SnapshotTree(staging()).empty());
 }
 
 TEST_F(InstallGameMode, DeletionMarkerForAnotherSlot) {

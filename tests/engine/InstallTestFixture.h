@@ -62,6 +62,18 @@ protected:
         return engine.RunActions();
     }
 
+    // An engine for one more case of a table: the work folder removed, the messages cleared, the
+    // engine prepared on the media and reporting to `messages`.
+    CustomDataPackage FreshEngine() {
+        fs::remove_all(work());
+        messages.entries.clear();
+        CustomDataPackage fresh;
+        fresh.ReportTo(messages);
+        fresh.PrepareWorkFolders(work());
+        fresh.mediaRoot = media();
+        return fresh;
+    }
+
     TempDir dir;
     RecordingMessages messages;
     // Every report of the engine, in order.

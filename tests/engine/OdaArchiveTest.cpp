@@ -56,10 +56,17 @@ TEST(OdaArchiveLoad, AcceptsWhatTheFormatLeavesOpen) {
     PutLe16(oddHeaderWords, 4, 0x1234);
     PutLe16(oddHeaderWords, 6, 7);
     PutLe32(oddHeaderWords, 12, 200);
-    // Data is found by position; offsets only have to lie inside the file.
+    // Data is found by position; the offsets are never used, so any value is accepted. (An offset
+    // past the end once made a media archive "not found" and a package "invalid".)
     std::string oddOffsets = MakeOdaArchive(kMembers);
     PutLe32(oddOffsets, OdaEntryAt(0) + test::kOdaEntryOffsetAt, 0);
     PutLe32(oddOffsets, OdaEntryAt(2) + test::kOdaEntryOffsetAt, 64);
+    auto withOffset = [](std::size_t member, uint32_t offset) {
+        std::string bytes = MakeOdaArchive(kMembers);
+        PutLe32(bytes, OdaEntryAt(member) + test::kOdaEntryOffsetAt, offset);
+        return bytes;
+    };
+    const uint32_t fileSize = static_cast<uint32_t>(MakeOdaArchive(kMembers).size());
     struct Case {
         const char* label;
         std::string bytes;
@@ -67,6 +74,9 @@ TEST(OdaArchiveLoad, AcceptsWhatTheFormatLeavesOpen) {
     } cases[] = {
         {"header words 4, 6 and 12 with other values", oddHeaderWords, kMembers},
         {"offsets that do not follow the data", oddOffsets, kMembers},
+        {"an empty member's offset past the end", withOffset(1, fileSize + 1000), kMembers},
+        {"a member's offset and size reaching past the end", withOffset(2, fileSize - 4), kMembers},
+        {"an offset near 2^32", withOffset(2, 0xFFFFFFFEu), kMembers},
         {"bytes after the last member", MakeOdaArchive(kMembers) + "trailing", kMembers},
         {"no members", MakeOdaArchive({}), {}},
         {"directory only", test::MakeDirectoryOnlyArchive(kMembers),
@@ -114,7 +124,6 @@ TEST(OdaArchiveLoad, RefusesWhatTheFileCannotHold) {
         return bytes;
     };
     const std::size_t size1 = OdaEntryAt(1) + test::kOdaEntrySizeAt;
-    const std::size_t offset2 = OdaEntryAt(2) + test::kOdaEntryOffsetAt;
     std::string sizesPast4GiB = patched(OdaEntryAt(0) + test::kOdaEntrySizeAt, 0x80000000u);
     PutLe32(sizesPast4GiB, size1, 0x80000000u);
     const std::string damagedGzip = test::MakeGzip(good).substr(0, 40) + std::string(30, '\xEE');
@@ -133,8 +142,6 @@ TEST(OdaArchiveLoad, RefusesWhatTheFileCannotHold) {
         {"a size of almost 4 GiB", patched(size1, 0xFFFFFFF0u)},
         {"a size one byte more than the data", patched(size1, 1)},
         {"sizes adding up past 2^32", sizesPast4GiB},
-        {"an offset past the end", patched(offset2, static_cast<uint32_t>(good.size() - 4))},
-        {"an offset near 2^32", patched(offset2, 0xFFFFFFFEu)},
         {"gzip file that does not inflate", damagedGzip},
     };
     for (const auto& c : cases) {

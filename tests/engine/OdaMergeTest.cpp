@@ -97,8 +97,59 @@ TEST(OdaMerge, NamesMatchByteForByteAfterRenaming) {
         TempDir dir;
         OdaArchive a = Load(dir, "a.oda", Members('A', c.existing));
         OdaArchive b = Load(dir, "b.oda", Members('B', c.incoming));
-        MergeOdaMembers(a, b, c.gameMode);
+        EXPECT_TRUE(MergeOdaMembers(a, b, c.gameMode));
         EXPECT_EQ(ContentsOf(a), c.expected);
+    }
+}
+
+// An archive of `members` whose first names are replaced by `names` of 128 bytes each.
+OdaArchive LoadNamed(const TempDir& dir, const char* file, const std::vector<ArchiveMember>& members,
+                     const std::vector<std::string>& names) {
+    std::string bytes = MakeOdaArchive(members);
+    for (std::size_t i = 0; i < names.size(); ++i) bytes.replace(test::OdaEntryAt(i) + test::kOdaEntryNameAt, 128, names[i]);
+    WriteFile(dir / file, bytes);
+    OdaArchive archive;
+    EXPECT_EQ(archive.Load(dir / file), 0);
+    return archive;
+}
+
+TEST(OdaMerge, ANameFillingItsWholeFieldIsRefusedWhenItMustChange) {
+    // A name of 128 bytes leaves no room for its NUL byte, so it cannot take another name. Merged
+    // under its Game Mode 1 name, a slot-2 package once overwrote the slot-1 member.
+    const std::string slot1 = "game1\\" + std::string(122, 'v');
+    const std::string upper = "GAME\\" + std::string(123, 'V');
+    const std::string plain = std::string(128, 'v');
+    struct Case {
+        const char* what;
+        std::string name;
+        int gameMode;
+        bool merged;
+    } cases[] = {
+        {"game mode 2 must rename game1", slot1, 2, false},
+        {"game mode 3 must rename game1", slot1, 3, false},
+        {"game mode 1 must make the name lower case", upper, 1, false},
+        {"game mode 1 keeps a name that needs no change", slot1, 1, true},
+        {"game mode 2 keeps a name without a token", plain, 2, true},
+        {"no game mode renames nothing", upper, 0, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_EQ(c.name.size(), 128u);
+        TempDir dir;
+        // The media's members of slots 2 and 1, and the package's member, named in full.
+        OdaArchive a = LoadNamed(dir, "a.oda", Members('A', {"placeholder", "placeholder"}),
+                                 {"game2\\" + std::string(122, 'v'), slot1});
+        OdaArchive b = LoadNamed(dir, "b.oda", Members('B', {"placeholder", "snd\\other.wav"}), {c.name});
+        const Contents before = ContentsOf(a);
+        const Contents brought = ContentsOf(b);
+        EXPECT_EQ(MergeOdaMembers(a, b, c.gameMode), c.merged);
+        if (c.merged) {
+            EXPECT_EQ(a.MemberCount(), c.name == slot1 ? 3u : 4u);
+        } else {
+            // Neither archive is changed.
+            EXPECT_EQ(ContentsOf(a), before);
+            EXPECT_EQ(ContentsOf(b), brought);
+        }
     }
 }
 

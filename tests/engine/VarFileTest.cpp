@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -97,29 +98,57 @@ TEST_F(VarFileTest, PlainLoadTakesAnyOfTheThreeTagsAndIgnoresExtraBytes) {
     }
 }
 
+TEST_F(VarFileTest, PlainLoadReadsWhatTheFileHolds) {
+    // What the file does not hold counts as 0. (A file short only by its trailing byte was once
+    // refused, and the merge then replaced the media's FVAR by zeros and the package's changes.)
+    std::vector<int32_t> values = VarValues(64, 1, 1);
+    std::string good = PlainVarImage("FVAR", values, 5);
+    std::vector<int32_t> firstTen = VarValues(64);
+    std::copy_n(values.begin(), 10, firstTen.begin());
+    struct Case {
+        const char* name;
+        std::string content;
+        std::vector<int32_t> expected;
+    } cases[] = {
+        {"no trailing byte", good.substr(0, good.size() - 1), values},
+        {"cut after variable 9", good.substr(0, 4 + 4 * 10), firstTen},
+        {"tag only", "FVAR", VarValues(64)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        VarFile file = Marked(64);
+        EXPECT_EQ(file.LoadPlain(Write("short", c.content)), 0);
+        EXPECT_EQ(Values(file), c.expected);
+        EXPECT_EQ(file.trailingByte(), 0);
+    }
+}
+
 TEST_F(VarFileTest, PlainLoadRefusesAndKeepsTheObject) {
+    // Only a file that does not exist is rejected as absent; one that is there but is no variable
+    // file fails its check, and one that cannot be read fails. (Both were once rejected like a
+    // missing file, and the merge replaced the media's file by zeros.)
     std::string good = PlainVarImage("FVAR", VarValues(64, 1, 1), 5);
     fs::create_directories(dir / "folder");
     struct Case {
         const char* name;
         fs::path path;
+        int expected;
     } cases[] = {
-        {"missing", dir / "missing"},
-        {"folder", dir / "folder"},
-        {"change-list tag", Write("cfg", "FCFG" + good.substr(4))},
-        {"tag in small letters", Write("lower", "fvar" + good.substr(4))},
-        {"no trailing byte", Write("short1", good.substr(0, good.size() - 1))},
-        {"tag only", Write("tag", "FVAR")},
-        {"empty", Write("empty", "")},
+        {"missing", dir / "missing", VarFile::kRejected},
+        {"folder", dir / "folder", VarFile::kFailed},
+        {"change-list tag", Write("cfg", "FCFG" + good.substr(4)), VarFile::kCheckFailed},
+        {"tag in small letters", Write("lower", "fvar" + good.substr(4)), VarFile::kCheckFailed},
+        {"shorter than a tag", Write("three", "FVA"), VarFile::kCheckFailed},
+        {"empty", Write("empty", ""), VarFile::kCheckFailed},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         VarFile file = Marked(64);
         std::vector<int32_t> before = Values(file);
-        EXPECT_EQ(file.LoadPlain(c.path), VarFile::kRejected);
+        EXPECT_EQ(file.LoadPlain(c.path), c.expected);
         EXPECT_EQ(Values(file), before);
         EXPECT_EQ(file.trailingByte(), 0);
-        // The path is kept, so that the merge writes its result there all the same.
+        // The path is kept, so that a merge from nothing writes its result there.
         EXPECT_EQ(file.path(), c.path);
     }
 }
@@ -152,6 +181,7 @@ TEST_F(VarFileTest, ScrambledFileThatCannotBeReadFailsSilently) {
     VarFile file = Marked(128);
     std::vector<int32_t> before = Values(file);
     EXPECT_EQ(file.LoadScrambled(dir / "GVAR"), VarFile::kFailed);
+    EXPECT_EQ(file.error(), std::errc::is_a_directory);
     EXPECT_EQ(Values(file), before);
 }
 
@@ -205,9 +235,11 @@ TEST_F(VarFileTest, ChangeListRefusals) {
     struct Case {
         const char* name;
         fs::path path;
+        int expected = VarFile::kRejected;
     } cases[] = {
         {"missing", dir / "missing"},
-        {"folder", dir / "folder"},
+        // There, but cannot be read. (Once rejected like a missing file.)
+        {"folder", dir / "folder", VarFile::kFailed},
         {"variable-file tag", Write("var", ChangeListImage("GVAR", two))},
         {"tag in small letters", Write("lower", ChangeListImage("gcfg", two))},
         {"header cut short", Write("header", header.substr(0, 11))},
@@ -219,7 +251,7 @@ TEST_F(VarFileTest, ChangeListRefusals) {
         SCOPED_TRACE(c.name);
         VarFile file(128);
         ASSERT_EQ(file.LoadChanges(Write("previous", ChangeListImage("RCFG", {{3, 1, 3}}))), 0);
-        EXPECT_EQ(file.LoadChanges(c.path), VarFile::kRejected);
+        EXPECT_EQ(file.LoadChanges(c.path), c.expected);
         EXPECT_EQ(file.changes(), (std::vector<VarChange>{{3, 1, 3}}));
     }
 }
