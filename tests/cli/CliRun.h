@@ -16,7 +16,12 @@ struct CliRun {
     int signal = 0;      // the signal that ended it
     std::string output;  // standard output and standard error
     std::string errors;  // standard error alone
+    bool hung = false;   // killed by the watchdog of FinishWithin: it never came to an end
 };
+
+// The watchdog's limit for runs that would hang when the fault is back: far beyond any run that
+// ends, so that it decides nothing but "hung".
+inline constexpr int kHangSeconds = 120;
 
 // Variables a run gets on top of the test's own environment: name and value.
 using CliEnvironment = std::vector<std::pair<std::string, std::string>>;
@@ -32,6 +37,8 @@ public:
 
     // Waits for its end.
     CliRun Finish();
+    // Waits for its end, but kills it (and says it hung) when it has not ended after `seconds`.
+    CliRun FinishWithin(int seconds);
 
 private:
     TempDir dir_;
@@ -39,5 +46,7 @@ private:
 };
 
 CliRun RunCli(const std::vector<std::string>& words, const CliEnvironment& environment = {});
+// RunCli with the watchdog: for runs that hang when the fault they test is back.
+CliRun RunCliGuarded(const std::vector<std::string>& words, const CliEnvironment& environment = {});
 
 }  // namespace tw::test
