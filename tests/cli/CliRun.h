@@ -45,6 +45,16 @@ private:
     pid_t pid_ = -1;
 };
 
+// The settings of the runs started while it lives stay in `folder` (XDG_CONFIG_HOME and
+// XDG_CONFIG_DIRS below it), never the user's or the machine's.
+class PrivateSettings {
+public:
+    explicit PrivateSettings(const std::filesystem::path& folder);
+    ~PrivateSettings();
+    PrivateSettings(const PrivateSettings&) = delete;
+    PrivateSettings& operator=(const PrivateSettings&) = delete;
+};
+
 CliRun RunCli(const std::vector<std::string>& words, const CliEnvironment& environment = {});
 // RunCli with the watchdog: for runs that hang when the fault they test is back.
 CliRun RunCliGuarded(const std::vector<std::string>& words, const CliEnvironment& environment = {});

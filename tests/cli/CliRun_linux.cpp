@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <cstring>
 
 #include "ShippedData.h"
@@ -93,6 +94,16 @@ CliRun CliProcess::FinishWithin(int seconds) {
     CliRun run = Finish();
     run.hung = hung;
     return run;
+}
+
+PrivateSettings::PrivateSettings(const std::filesystem::path& folder) {
+    setenv("XDG_CONFIG_HOME", (folder / "config").c_str(), 1);
+    setenv("XDG_CONFIG_DIRS", (folder / "xdg").c_str(), 1);
+}
+
+PrivateSettings::~PrivateSettings() {
+    unsetenv("XDG_CONFIG_HOME");
+    unsetenv("XDG_CONFIG_DIRS");
 }
 
 CliRun RunCli(const std::vector<std::string>& words, const CliEnvironment& environment) {

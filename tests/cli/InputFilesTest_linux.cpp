@@ -150,14 +150,7 @@ TEST_F(InputFiles, InspectReadsOnlyWhatItShows) {
 // The media commands with a pipe or an unreadable file on the Flashpod, on a real small file system.
 class MediaInputFiles : public ::testing::Test {
 protected:
-    MediaInputFiles() : mount(dir / "media") {
-        setenv("XDG_CONFIG_HOME", (dir / "config").c_str(), 1);
-        setenv("XDG_CONFIG_DIRS", (dir / "xdg").c_str(), 1);
-    }
-    ~MediaInputFiles() override {
-        unsetenv("XDG_CONFIG_HOME");
-        unsetenv("XDG_CONFIG_DIRS");
-    }
+    MediaInputFiles() : mount(dir / "media"), settings(dir.path()) {}
     std::string media() const { return (dir / "media").string(); }
     fs::path MediaFile(const std::string& relative) const { return dir / "media" / relative; }
     // A fresh demo media, then `change` applied to it.
@@ -174,6 +167,7 @@ protected:
 
     TempDir dir;
     TmpfsMount mount;
+    test::PrivateSettings settings;
 };
 
 TEST_F(MediaInputFiles, APipeOrAFailingReadOnTheFlashpodNeitherHangsNorAborts) {

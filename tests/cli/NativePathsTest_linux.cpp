@@ -87,14 +87,7 @@ TEST(CommandPath, EscapeControlsKeepsALineALine) {
 
 class NativePaths : public ::testing::Test {
 protected:
-    NativePaths() : mount(dir / "media") {
-        setenv("XDG_CONFIG_HOME", (dir / "config").c_str(), 1);
-        setenv("XDG_CONFIG_DIRS", (dir / "xdg").c_str(), 1);
-    }
-    ~NativePaths() override {
-        unsetenv("XDG_CONFIG_HOME");
-        unsetenv("XDG_CONFIG_DIRS");
-    }
+    NativePaths() : mount(dir / "media"), settings(dir.path()) {}
     // BOOT.ADD of the samples, copied into `folder` below the test's folder.
     fs::path Boot(const fs::path& folder) {
         fs::create_directories(dir.path() / folder);
@@ -107,6 +100,7 @@ protected:
 
     TempDir dir;
     TmpfsMount mount;
+    test::PrivateSettings settings;
 };
 
 TEST_F(NativePaths, MakeMediaWritesTheFolderNamed) {
