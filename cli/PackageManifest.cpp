@@ -382,7 +382,9 @@ bool PackManifest(const fs::path& manifestPath, const fs::path& outputPath, std:
     if (!text) return false;
     ManifestError fault;
     auto located = [&] {
-        return where + (fault.line > 0 ? ":" + std::to_string(fault.line) : std::string()) + ": " + fault.message;
+        std::string text = where;
+        if (fault.line > 0) text.append(":").append(std::to_string(fault.line));
+        return text.append(": ").append(fault.message);
     };
     auto manifest = ParsePackageManifest(*text, fault);
     if (!manifest) {

@@ -120,7 +120,8 @@ TEST_F(NativePaths, PackagesListsAFolderOfAnyNameAndJsonGivesItsBytesBack) {
     CliRun text = RunCli({"packages", folder});
     ASSERT_EQ(text.status, 0) << text.errors;
     ASSERT_EQ(std::count(text.output.begin(), text.output.end(), '\n'), 1) << text.output;
-    EXPECT_TRUE(text.output.ends_with("\t" + boot.string() + "\n")) << text.output;
+    const std::string lastField = '\t' + boot.native();
+    EXPECT_TRUE(text.output.ends_with(lastField + '\n')) << text.output;
 
     CliRun json = RunCli({"packages", folder, "--json"});
     ASSERT_EQ(json.status, 0) << json.errors;
