@@ -30,6 +30,20 @@ std::optional<QStringList> ParseCommand(QCommandLineParser& parser, std::string_
     return positional;
 }
 
+std::string EscapeControls(std::string_view text) {
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::string shown;
+    for (char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (c == '\t') shown += "\\t";
+        else if (c == '\r') shown += "\\r";
+        else if (c == '\n') shown += "\\n";
+        else if (byte < 0x20 || byte == 0x7F) shown += {'\\', 'x', kHex[byte >> 4], kHex[byte & 0xF]};
+        else shown += c;
+    }
+    return shown;
+}
+
 GlobalOptions& Options() {
     static GlobalOptions options;
     return options;

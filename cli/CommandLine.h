@@ -16,10 +16,22 @@ inline constexpr int kExitDone = 0;
 inline constexpr int kExitFailed = 1;  // a check refused, the write failed, a file could not be made or read
 inline constexpr int kExitUsage = 2;   // wrong words on the command line
 
-// A file or folder named on the command line.
-inline std::filesystem::path CommandPath(const QString& argument) {
-    return std::filesystem::path(argument.toStdU16String());
-}
+// The words of the command line (the program's name first) in a form that keeps a path's native
+// bytes: on Linux each byte that is not part of UTF-8 text travels as one lone surrogate, on Windows
+// the command line is UTF-16 already. Only CommandPath turns them back into a path; for anything
+// shown they are text like any other.
+QStringList CommandWords(int argc, char* argv[]);
+
+// A file or folder named on the command line, in exactly the native bytes it was given in.
+std::filesystem::path CommandPath(const QString& argument);
+
+// A path as JSON text that gives back its exact native bytes: '%' and every byte that is not part
+// of UTF-8 text are written as %XX (two upper-case hexadecimal digits); all else as it is.
+QString PathText(const std::filesystem::path& path);
+
+// `text` for a line of terminal output that no text can break or forge: tab, carriage return and
+// line feed as \t, \r and \n, the other control bytes (below 0x20, and 0x7F) as \xNN.
+std::string EscapeControls(std::string_view text);
 
 // Shows how the command is used on standard error; kExitUsage.
 int ShowUsage(std::string_view usage);

@@ -5,36 +5,65 @@
 #include "cli/CommandLine.h"
 #include "cli/Commands.h"
 #include "cli/Inspect.h"
+#include "cli/InputFile.h"
 #include "cli/InspectParts.h"
 #include "cli/ManifestSyntax.h"
-#include "platform/FileHelpers.h"
 #include "platform/ScratchFolder.h"
 
 namespace tw::cli {
+namespace {
 
-std::string Preview(std::string_view data) {
-    constexpr std::size_t kPreviewBytes = 40;
+// What inspect reads whole, and the most each can sensibly hold. A package is never read whole:
+// its header, its directory and what is shown of each member are read where they lie.
+constexpr InputKind kArchiveFile{"an ODA archive that inspect lists", kMaxShownArchiveBytes};
+// A change list holds at most kMaxChangeListBytes, a variable file 518; CUS.CFG and the
+// VersionFiles are a few lines and words.
+constexpr InputKind kSmallFile{"a change list, variable file, CUS.CFG or VERSION/CUSVER", 1u << 20};
+
+}  // namespace
+
+bool IsBinary(std::string_view data) {
     for (char c : data) {
         auto byte = static_cast<unsigned char>(c);
-        if ((byte < ' ' && c != '\n' && c != '\r' && c != '\t') || byte == 0x7F) return "binary";
+        if ((byte < ' ' && c != '\n' && c != '\r' && c != '\t') || byte == 0x7F) return true;
     }
-    std::string text = QuoteForManifest(data.substr(0, kPreviewBytes));
-    if (text.front() != '"') text = "\"" + text + "\"";
-    return data.size() > kPreviewBytes ? text + "..." : text;
+    return false;
 }
 
+std::string PreviewText(std::string_view start, bool more) {
+    std::string text = QuoteForManifest(start.substr(0, kPreviewBytes));
+    if (text.front() != '"') text = "\"" + text + "\"";
+    return more || start.size() > kPreviewBytes ? text + "..." : text;
+}
+
+std::string Preview(std::string_view data) { return IsBinary(data) ? "binary" : PreviewText(data, false); }
+
 bool InspectFile(const fs::path& path, std::ostream& out, std::string& error) {
-    auto bytes = ReadWholeFile(path);
+    const std::string cannotRead = path.string() + ": cannot read the file";
+    RegularFile file(path);
+    // The magic tells the kind, and the kind how much more is read.
+    auto magic = file.Read(0, 4);
+    if (!magic) {
+        error = ReadProblem(file, path, kSmallFile, cannotRead, true);
+        return false;
+    }
+    ScratchFolder scratch("tailwright-cli");
+    if (magic->starts_with("CDAT")) {
+        bool ok = PrintPackage(path, file, out, scratch.path(), error);
+        if (!ok && file.error() != 0) error = ReadProblem(file, path, kSmallFile, cannotRead, true);
+        else if (!ok) error = path.string() + ": " + error;
+        return ok;
+    }
+    const bool archive = magic->starts_with("ODAR") || magic->starts_with("\x1F\x8B");
+    const InputKind& kind = archive ? kArchiveFile : kSmallFile;
+    auto bytes = file.ReadToEnd(0, kind.maxBytes);
     if (!bytes) {
-        error = path.string() + ": cannot read the file";
+        error = ReadProblem(file, path, kind, cannotRead, true);
         return false;
     }
     std::string_view view = *bytes;
-    ScratchFolder scratch("tailwright-cli");
     bool ok;
-    if (view.starts_with("CDAT")) {
-        ok = PrintPackage(path, out, scratch.path(), error);
-    } else if (view.starts_with("ODAR") || view.starts_with("\x1F\x8B")) {
+    if (archive) {
         ok = PrintArchiveFile(view, out, scratch.path(), error);
     } else if (IsChangeList(view)) {
         PrintChangeListFile(view, out);

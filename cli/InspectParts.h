@@ -10,6 +10,7 @@
 
 #include "engine/OdaArchive.h"
 #include "engine/VarFile.h"
+#include "platform/RegularFile.h"
 
 namespace tw::cli {
 
@@ -17,9 +18,21 @@ namespace fs = std::filesystem;
 
 // A short quoted preview of data that reads as text, or a word for data that does not.
 std::string Preview(std::string_view data);
+// The parts of Preview, for data read piece by piece: whether a piece holds a byte that is not
+// text, and the preview of text data that starts with `start` (`more`: the data goes on).
+inline constexpr std::size_t kPreviewBytes = 40;
+bool IsBinary(std::string_view data);
+std::string PreviewText(std::string_view start, bool more);
 
-// Packages.
-bool PrintPackage(const fs::path& path, std::ostream& out, const fs::path& scratch, std::string& error);
+// The largest archive inspect loads to list it, alone or as a member of a package: far beyond the
+// archives of a Flashpod, which has room for some tens of megabytes in all.
+inline constexpr std::uint64_t kMaxShownArchiveBytes = 256u << 20;
+
+// Packages: the package at `path`, open as `file`. Only the header, the directory and what is
+// shown of each member are read. False, with `error` set (or file.error() for a failed read),
+// for a damaged package.
+bool PrintPackage(const fs::path& path, RegularFile& file, std::ostream& out, const fs::path& scratch,
+                  std::string& error);
 
 // Archives: the entries, each line starting with `indent`.
 void PrintArchiveEntries(const OdaArchive& archive, std::ostream& out, std::string_view indent);
@@ -28,7 +41,11 @@ void PrintArchiveEntries(const OdaArchive& archive, std::ostream& out, std::stri
 bool LoadArchiveBytes(std::string_view bytes, const fs::path& scratch, OdaArchive& archive);
 bool PrintArchiveFile(std::string_view bytes, std::ostream& out, const fs::path& scratch, std::string& error);
 
-// Variable files and change lists.
+// Variable files and change lists. A change list is a 12-byte header and a 12-byte record per
+// change, counted in 16 bits.
+inline constexpr std::size_t kChangeHeaderSize = 12;
+inline constexpr std::size_t kChangeRecordSize = 12;
+inline constexpr std::size_t kMaxChangeListBytes = kChangeHeaderSize + kChangeRecordSize * 65535;
 bool IsChangeList(std::string_view bytes);
 // The records of a change list already recognised by IsChangeList.
 std::vector<VarChange> ChangeRecords(std::string_view bytes);

@@ -14,9 +14,6 @@
 namespace tw::cli {
 namespace {
 
-constexpr std::size_t kChangeHeaderSize = 12;
-constexpr std::size_t kChangeRecordSize = 12;
-
 const unsigned char* Bytes(std::string_view bytes) { return reinterpret_cast<const unsigned char*>(bytes.data()); }
 
 // The number of variables a file of `tag` holds; nothing for another tag.

@@ -5,6 +5,7 @@
 #include <limits>
 #include <map>
 
+#include "cli/InputFile.h"
 #include "cli/ManifestSyntax.h"
 #include "engine/MemberAction.h"
 #include "engine/OdaArchive.h"
@@ -19,6 +20,13 @@ namespace {
 
 // The longest text, member path or archive entry name the format holds (128 bytes with the NUL).
 constexpr std::size_t kMaxTextBytes = 127;
+// The most records a change list holds: its count is a 16-bit word.
+constexpr std::size_t kMaxChangeRecords = std::numeric_limits<uint16_t>::max();
+// A manifest is a text a person writes: even one with every record a change list can hold stays
+// far below this.
+constexpr InputKind kManifestFile{"a manifest", 64u << 20};
+// The data of a member is counted in 32 bits.
+constexpr InputKind kMemberSource{"the data of a member", std::numeric_limits<uint32_t>::max()};
 
 struct Fault {
     std::string message;
@@ -259,6 +267,10 @@ private:
             throw Fault{tokens[0].text + " belongs below a member described as a change list (member gvar PATH changes)"};
         if (tokens.size() != 3) throw Fault{tokens[0].text + " takes a variable index and an operand"};
         ManifestMember& member = manifest_.members.back();
+        if (member.changes.size() == kMaxChangeRecords) {
+            throw Fault{"a change list holds at most " + std::to_string(kMaxChangeRecords) +
+                        " records; this is one more (member on line " + std::to_string(member.line) + ")"};
+        }
         ChangedFile file = *ChangedFileOf(member.action);
         auto index = NumberIn(tokens[1], 0, 65535, "the variable index");
         if (index >= file.count) {
@@ -295,8 +307,10 @@ std::string Data(const DataSource& source, const fs::path& baseFolder) {
         case DataSource::Kind::Text: return source.value;
         case DataSource::Kind::File: break;
     }
-    auto content = ReadWholeFile(SourcePath(baseFolder, source.value));
-    if (!content) throw Fault{"cannot read " + QuoteForManifest(source.value)};
+    std::string problem;
+    auto content = ReadInputFile(SourcePath(baseFolder, source.value), kMemberSource,
+                                 "cannot read " + QuoteForManifest(source.value), false, problem);
+    if (!content) throw Fault{problem};
     return *content;
 }
 
@@ -313,6 +327,15 @@ std::string ArchiveBytes(const ManifestMember& member, const fs::path& baseFolde
     std::optional<std::string> bytes;
     if (!scratch.empty() && archive.Write(file) == 0) bytes = ReadWholeFile(file);
     if (!bytes) throw Fault{"the archive cannot be built (its data is too large, or the temporary folder is not writable)"};
+    return *bytes;
+}
+
+std::string ChangeListBytes(const ManifestMember& member) {
+    auto bytes = FormatChangeList(member.tag, member.changes);
+    if (!bytes) {
+        throw Fault{"a change list holds at most " + std::to_string(kMaxChangeRecords) + " records, not " +
+                    std::to_string(member.changes.size())};
+    }
     return *bytes;
 }
 
@@ -340,7 +363,7 @@ std::optional<std::vector<PackageMemberContent>> BuildPackageMembers(const Packa
             switch (member.form) {
                 case ManifestMember::Form::Data: content.data = Data(member.source, baseFolder); break;
                 case ManifestMember::Form::Archive: content.data = ArchiveBytes(member, baseFolder, scratch, line); break;
-                case ManifestMember::Form::Changes: content.data = *FormatChangeList(member.tag, member.changes); break;
+                case ManifestMember::Form::Changes: content.data = ChangeListBytes(member); break;
             }
             if (content.data.size() > std::numeric_limits<uint32_t>::max())
                 throw Fault{"the member's data is larger than a package can hold"};
@@ -355,14 +378,13 @@ std::optional<std::vector<PackageMemberContent>> BuildPackageMembers(const Packa
 
 bool PackManifest(const fs::path& manifestPath, const fs::path& outputPath, std::string& error) {
     const std::string where = manifestPath.string();
-    auto text = ReadWholeFile(manifestPath);
-    if (!text) {
-        error = where + ": cannot read the manifest";
-        return false;
-    }
+    auto text = ReadInputFile(manifestPath, kManifestFile, where + ": cannot read the manifest", true, error);
+    if (!text) return false;
     ManifestError fault;
     auto located = [&] {
-        return where + (fault.line > 0 ? ":" + std::to_string(fault.line) : std::string()) + ": " + fault.message;
+        std::string text = where;
+        if (fault.line > 0) text.append(":").append(std::to_string(fault.line));
+        return text.append(": ").append(fault.message);
     };
     auto manifest = ParsePackageManifest(*text, fault);
     if (!manifest) {

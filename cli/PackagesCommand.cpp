@@ -38,7 +38,7 @@ int RunPackages(const QStringList& arguments) {
                 {"typeLabel", QString::fromStdString(DecodeForDisplay(row.typeLabel, language))},
                 {"name", QString::fromStdString(DecodeForDisplay(row.name, language))},
                 {"fileName", QString::fromStdString(row.fileName)},
-                {"filePath", QString::fromStdString(row.filePath.string())},
+                {"filePath", PathText(row.filePath)},
                 {"regionText", QString::fromStdString(row.regionText)},
                 {"typeCode", row.typeCode},
                 {"customUnits", row.customUnits},
@@ -50,8 +50,10 @@ int RunPackages(const QStringList& arguments) {
         return kExitDone;
     }
     for (const auto& row : rows) {
-        std::cout << DecodeForDisplay(row.typeLabel, language) << '\t' << DecodeForDisplay(row.name, language) << '\t'
-                  << CustomFpText(row) << '\t' << row.filePath.string() << '\n';
+        // One line per package, its fields separated by tabs: what a package says cannot add one.
+        std::cout << EscapeControls(DecodeForDisplay(row.typeLabel, language)) << '\t'
+                  << EscapeControls(DecodeForDisplay(row.name, language)) << '\t' << CustomFpText(row) << '\t'
+                  << EscapeControls(row.filePath.string()) << '\n';
     }
     return kExitDone;
 }

@@ -13,6 +13,7 @@
 #include "library/PackageScan.h"
 #include "media/EditSession.h"
 #include "media/MediaTypes.h"
+#include "platform/RegularFile.h"
 #include "platform/Strings.h"
 #include "platform/WorkFolder.h"
 
@@ -42,6 +43,7 @@ std::pair<fs::path, int> SplitGameMode(const QString& value) {
 
 int Add(CMediaModel& model, const QString& value) {
     auto [path, gameMode] = SplitGameMode(value);
+    if (RegularFile(path).error() == kNotRegularFile) return Refuse(path.string() + " is not a regular file");
     PackageFileRead package = ReadPackageFile(path, model.programRegion(), model.uiLanguage(), model.Versions());
     if (!package.HeaderRead()) return Refuse(path.string() + " is not a Custom Data package");
     if (!package.acceptable)

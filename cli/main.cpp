@@ -63,7 +63,8 @@ int main(int argc, char* argv[]) {
                                  QStringLiteral("<command> [arguments]"));
     // Everything after the command belongs to the command.
     parser.setOptionsAfterPositionalArgumentsMode(QCommandLineParser::ParseAsPositionalArguments);
-    parser.process(app);
+    // The words as the system gave them, so that a path that is not UTF-8 keeps its bytes.
+    parser.process(tw::cli::CommandWords(argc, argv));
 
     if (parser.isSet(dataDir)) tw::SetProgramDataFolder(tw::cli::CommandPath(parser.value(dataDir)));
     if (parser.isSet(region)) {

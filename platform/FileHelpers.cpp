@@ -1,20 +1,15 @@
 #include "platform/FileHelpers.h"
 
-#include <fstream>
-#include <iterator>
+#include <limits>
+
+#include "platform/RegularFile.h"
 
 namespace tw {
 namespace {
 size_t LastSeparator(std::string_view path) { return path.find_last_of("\\/"); }
 }  // namespace
 
-bool FileExists(const fs::path& path) {
-    std::error_code error;
-    auto status = fs::status(path, error);
-    if (error || !fs::exists(status) || fs::is_directory(status)) return false;
-    std::ifstream file(path, std::ios::binary);
-    return file.is_open();
-}
+bool FileExists(const fs::path& path) { return RegularFile(path).IsOpen(); }
 
 bool IsWritableOrAbsent(const fs::path& path) { return !(FileExists(path) && HasReadOnlyAttribute(path)); }
 
@@ -40,10 +35,14 @@ int RemoveFromDevice(const fs::path& path) {
 }
 
 std::optional<std::string> ReadWholeFile(const fs::path& path) {
-    if (!FileExists(path)) return std::nullopt;
-    std::ifstream file(path, std::ios::binary);
-    std::string content((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-    if (file.bad()) return std::nullopt;
+    int ignored = 0;
+    return ReadWholeFile(path, std::numeric_limits<std::uint64_t>::max(), ignored);
+}
+
+std::optional<std::string> ReadWholeFile(const fs::path& path, std::uint64_t maxBytes, int& error) {
+    RegularFile file(path);
+    auto content = file.ReadToEnd(0, maxBytes);
+    error = file.error();
     return content;
 }
 

@@ -1,7 +1,9 @@
 #pragma once
 // Small file and path helpers shared by every layer.
 
+#include <cstdint>
 #include <filesystem>
+#include <limits>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -10,7 +12,8 @@ namespace tw {
 
 namespace fs = std::filesystem;
 
-// True when `path` is a file that can be opened for reading (a folder is not).
+// True when `path` is a regular file (links followed) that can be opened for reading. A folder, a
+// pipe or a device is not, and is not opened to find out (platform/RegularFile.h).
 bool FileExists(const fs::path& path);
 // False only when the file exists (as FileExists) and carries the read-only attribute.
 bool IsWritableOrAbsent(const fs::path& path);
@@ -26,8 +29,12 @@ bool RemoveReadOnlyAttribute(const fs::path& path);
 // error code of the last attempt.
 int RemoveFromDevice(const fs::path& path);
 
-// The whole content of a file; nothing when it cannot be opened or read.
+// The whole content of a regular file, read with plain system reads; nothing when it cannot be
+// opened or read, or is not a regular file.
 std::optional<std::string> ReadWholeFile(const fs::path& path);
+// The same, and nothing with `error` set (a system error code, kNotRegularFile or kFileTooLarge
+// of platform/RegularFile.h) when it fails or holds more than `maxBytes`.
+std::optional<std::string> ReadWholeFile(const fs::path& path, std::uint64_t maxBytes, int& error);
 
 // The text after the last separator ('\' or '/'), or the whole path when it holds none.
 std::string FileNamePart(std::string_view path);

@@ -1,11 +1,13 @@
 #include "CliRun.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <cstring>
 
 #include "ShippedData.h"
@@ -74,8 +76,42 @@ CliRun CliProcess::Finish() {
     return run;
 }
 
+CliRun CliProcess::FinishWithin(int seconds) {
+    bool hung = false;
+    // Looked at every 50 ms: the limit only tells a run that hangs from one that ends.
+    for (int looks = 0; pid_ > 0; ++looks) {
+        siginfo_t info{};
+        // WNOWAIT: the ended process stays for Finish to collect.
+        if (waitid(P_PID, static_cast<id_t>(pid_), &info, WEXITED | WNOHANG | WNOWAIT) == 0 && info.si_pid == pid_)
+            break;
+        if (looks >= seconds * 20) {
+            kill(pid_, SIGKILL);
+            hung = true;
+            break;
+        }
+        poll(nullptr, 0, 50);
+    }
+    CliRun run = Finish();
+    run.hung = hung;
+    return run;
+}
+
+PrivateSettings::PrivateSettings(const std::filesystem::path& folder) {
+    setenv("XDG_CONFIG_HOME", (folder / "config").c_str(), 1);
+    setenv("XDG_CONFIG_DIRS", (folder / "xdg").c_str(), 1);
+}
+
+PrivateSettings::~PrivateSettings() {
+    unsetenv("XDG_CONFIG_HOME");
+    unsetenv("XDG_CONFIG_DIRS");
+}
+
 CliRun RunCli(const std::vector<std::string>& words, const CliEnvironment& environment) {
     return CliProcess(words, environment).Finish();
+}
+
+CliRun RunCliGuarded(const std::vector<std::string>& words, const CliEnvironment& environment) {
+    return CliProcess(words, environment).FinishWithin(kHangSeconds);
 }
 
 }  // namespace tw::test

@@ -182,6 +182,31 @@ TEST(PackageManifest, ReportsASourceThatCannotBeReadAtItsLine) {
     EXPECT_EQ(error.message, "cannot read missing.snd");
 }
 
+// A change list counts its records in 16 bits: the record beyond is a fault of its own line.
+TEST(PackageManifest, AChangeListHoldsAtMost65535Records) {
+    auto records = [](int count) {
+        std::string text = std::string(kHeader) + "member gvar ZEPH-Q\\APP\\DATA\\P\\GVAR changes\n";
+        for (int i = 0; i < count; ++i) text += "set 1 " + std::to_string(i) + "\n";
+        return text;
+    };
+    ManifestError error;
+    auto full = ParsePackageManifest(records(65535), error);
+    ASSERT_TRUE(full) << error.line << ": " << error.message;
+    auto members = BuildPackageMembers(*full, ".", "", error);
+    ASSERT_TRUE(members) << error.message;
+    EXPECT_EQ(members->at(0).data.size(), 12u + 12u * 65535u);
+
+    EXPECT_FALSE(ParsePackageManifest(records(65536), error).has_value());
+    EXPECT_EQ(error.line, 4 + 65536);
+    EXPECT_EQ(error.message, "a change list holds at most 65535 records; this is one more (member on line 4)");
+
+    // A manifest made in code, past the parser, is refused as well.
+    full->members[0].changes.push_back(full->members[0].changes.back());
+    EXPECT_FALSE(BuildPackageMembers(*full, ".", "", error).has_value());
+    EXPECT_EQ(error.line, 4);
+    EXPECT_EQ(error.message, "a change list holds at most 65535 records, not 65536");
+}
+
 TEST(ManifestSyntax, QuotedTokensReadBackAsTheyWere) {
     for (std::string text : {std::string("plain"), std::string(""), std::string("two words"), std::string("#hash"),
                              std::string("q\"uote"), std::string("back\\slash and blank"), std::string("ctl\x01\x7F\t\r\n"),

@@ -192,6 +192,16 @@ TEST_F(Pack, ABadManifestNamesItsLineAndWritesNothing) {
     EXPECT_EQ(error, (dir / "none.manifest").string() + ": cannot read the manifest");
 }
 
+TEST_F(Pack, TooManyChangeRecordsAreAFaultOfTheManifest) {
+    std::string text = "regionWord 3\ncustomVersion 2\ntypeKeyword DANCE\nmember fvar ZEPH-Q\\APP\\DATA\\P\\FVAR changes\n";
+    for (int i = 0; i < 65536; ++i) text += "  or 2 0x1\n";
+    WriteFile(manifest(), text);
+    std::string error;
+    EXPECT_FALSE(PackManifest(manifest(), output(), error));
+    EXPECT_EQ(error, manifest().string() + ":65540: a change list holds at most 65535 records; this is one more (member on line 4)");
+    EXPECT_FALSE(fs::exists(output()));
+}
+
 TEST_F(Pack, AnOutputThatCannotBeWrittenIsReported) {
     std::string error;
     EXPECT_FALSE(PackManifest(manifest(), dir / "no/such/folder/P.ADD", error));
