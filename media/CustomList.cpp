@@ -72,18 +72,22 @@ std::string FormatCustomList(const MediaEntryList& list) {
     return out;
 }
 
+namespace {
+// A list of every slot type many times over is a few kilobytes.
+constexpr std::uint64_t kMaxCustomListBytes = 1 << 20;
+}  // namespace
+
 bool ReadCustomList(const fs::path& mediaPath, MediaEntryList& list, int depUnits, int* error) {
     list.entries.clear();
     if (error) *error = 0;
     if (mediaPath.empty()) return false;
     const fs::path path = *ResolveBelow(mediaPath, kCustomListPath);
     std::error_code status;
-    const fs::file_status kind = fs::symlink_status(path, status);
-    if (!fs::exists(kind)) return false;
-    auto content = fs::is_regular_file(kind) ? ReadWholeFile(path) : std::nullopt;
+    if (!fs::exists(fs::symlink_status(path, status))) return false;
+    int failure = 0;
+    auto content = ReadWholeFile(path, kMaxCustomListBytes, failure);
     if (!content) {
-        if (error) *error = fs::is_regular_file(kind) ? LastSystemError() : EISDIR;
-        if (error && *error == 0) *error = EIO;
+        if (error) *error = failure != 0 ? failure : EIO;
         return false;
     }
     ParseCustomList(*content, list, depUnits);

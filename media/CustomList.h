@@ -27,8 +27,9 @@ std::string FormatCustomList(const MediaEntryList& list);
 
 // Empties `list` and reads mediaPath's CUS.CFG into it. False (list empty, nothing reported) when
 // `mediaPath` is empty or the file cannot be read; then `error`, when given, is 0 for a file that
-// does not exist (the media holds no Custom Data) and a system error code for one that exists but
-// cannot be read (a folder of that name, no permission, a device error).
+// does not exist (the media holds no Custom Data), and for one that exists but cannot be read a
+// system error code (a folder of that name, no permission, a device error) or kNotRegularFile or
+// kFileTooLarge of platform/RegularFile.h.
 bool ReadCustomList(const fs::path& mediaPath, MediaEntryList& list, int depUnits, int* error = nullptr);
 
 // Writes `list` to mediaPath's CUS.CFG through a temporary file beside it and a rename, so the old

@@ -153,7 +153,10 @@ int CMediaModel::ReadMedia(const fs::path& newPath) {
     int listError = 0;
     if (!ReadCustomList(mediaPath_, saved, capacity_.depUnits, &listError) && listError != 0) {
         // A list that is there but cannot be read is not an empty list: a write would lose it.
-        messages_.ShowSystemError(listError);
+        if (listError > 0)
+            messages_.ShowSystemError(listError);
+        else
+            messages_.ShowText(std::string(texts::kMediaFileUnreadable) + PathToBytes(*ResolveBelow(newPath, kCustomListPath)));
         EnableMediaControls(false);
         editCommandsEnabled_ = false;
         return kRefused;

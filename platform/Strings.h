@@ -107,6 +107,9 @@ inline constexpr std::string_view kWriteRecoveredOld =
 inline constexpr std::string_view kWriteRecoveryFailed =
     "A write to the Flashpod was interrupted, and the Flashpod could not be put in order. Nothing has been changed. "
     "Please try again; if this message appears again, contact your local KAVO Helpdesk.";
+// Followed by the file's path.
+inline constexpr std::string_view kMediaFileUnreadable =
+    "A file on the Flashpod is not a regular file or is too large, and cannot be read: ";
 // Followed by the link's path.
 inline constexpr std::string_view kMediaHoldsLink =
     "This Flashpod holds a link to somewhere else, which Tailwright 2 does not follow. Please remove it: ";

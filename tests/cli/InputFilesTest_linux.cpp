@@ -186,11 +186,16 @@ TEST_F(MediaInputFiles, APipeOrAFailingReadOnTheFlashpodNeitherHangsNorAborts) {
         {"write, a FIFO below ZEPH-Q", [&] { fifo(MediaFile("ZEPH-Q/MW/DATA/P/PIPE")); },
          {"write", media(), "--add", boot, "--yes"}, 0},
         {"info, a FIFO for GVAR", [&] { InPlaceOf(gvar, fifo); }, {"info", media()}, 0},
-        {"info, a FIFO for CUS.CFG", [&] { InPlaceOf(list, fifo); }, {"info", media()}, 0},
-        {"write, a FIFO for CUS.CFG", [&] { InPlaceOf(list, fifo); }, {"write", media(), "--add", boot, "--yes"}, 0},
-        {"info, a CUS.CFG that fails to read", [&] { InPlaceOf(list, failing); }, {"info", media()}, 0},
+        // The version files cannot be read: the media is refused with the version message.
+        {"info, a FIFO for CUSVER", [&] { InPlaceOf("ZEPH-Q/APP/DATA/P/CUSVER", fifo); }, {"info", media()}, 1},
+        {"info, a FIFO for VERSION", [&] { InPlaceOf("ZEPH-Q/APP/VERSION", fifo); }, {"info", media()}, 1},
+        // A list that is there but cannot be read refuses the media (a write would lose it), and a
+        // link on the media refuses it too.
+        {"info, a FIFO for CUS.CFG", [&] { InPlaceOf(list, fifo); }, {"info", media()}, 1},
+        {"write, a FIFO for CUS.CFG", [&] { InPlaceOf(list, fifo); }, {"write", media(), "--add", boot, "--yes"}, 1},
+        {"info, a CUS.CFG that fails to read", [&] { InPlaceOf(list, failing); }, {"info", media()}, 1},
         {"write, a CUS.CFG that fails to read", [&] { InPlaceOf(list, failing); },
-         {"write", media(), "--add", boot, "--yes"}, 0},
+         {"write", media(), "--add", boot, "--yes"}, 1},
     };
     for (const auto& c : cases) {
         FreshMedia(c.change);
