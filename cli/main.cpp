@@ -4,9 +4,11 @@
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QFile>
+#include <cstdio>
 
 #include "cli/CommandLine.h"
 #include "cli/Commands.h"
+#include "platform/DiagnosticLog.h"
 #include "platform/ProgramData.h"
 #include "platform/Strings.h"
 
@@ -58,7 +60,9 @@ int main(int argc, char* argv[]) {
                                     QStringLiteral("2|3"));
     const QCommandLineOption language(QStringLiteral("language"), QStringLiteral("The interface language."),
                                       QStringLiteral("US|JP"));
-    parser.addOptions({dataDir, region, language});
+    const QCommandLineOption verbose(QStringLiteral("verbose"),
+                                     QStringLiteral("Also write the program's diagnostic lines on standard error."));
+    parser.addOptions({dataDir, region, language, verbose});
     parser.addPositionalArgument(QStringLiteral("command"), QStringLiteral("One of the commands above."),
                                  QStringLiteral("<command> [arguments]"));
     // Everything after the command belongs to the command.
@@ -66,6 +70,12 @@ int main(int argc, char* argv[]) {
     // The words as the system gave them, so that a path that is not UTF-8 keeps its bytes.
     parser.process(tw::cli::CommandWords(argc, argv));
 
+    if (parser.isSet(verbose)) {
+        tw::SetDiagnosticSink([](std::string_view line) {
+            std::fwrite(line.data(), 1, line.size(), stderr);
+            std::fflush(stderr);
+        });
+    }
     if (parser.isSet(dataDir)) tw::SetProgramDataFolder(tw::cli::CommandPath(parser.value(dataDir)));
     if (parser.isSet(region)) {
         const QString value = parser.value(region);

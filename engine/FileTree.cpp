@@ -1,10 +1,12 @@
 #include "engine/FileTree.h"
 
-#include <cstdio>
+#include <string>
 #include <system_error>
 
+#include "platform/DiagnosticLog.h"
 #include "platform/FileHelpers.h"
 #include "platform/Paths.h"
+#include "platform/Strings.h"
 
 namespace tw {
 namespace {
@@ -115,12 +117,13 @@ int DeleteTree(const fs::path& given) {
     }
     ClearReadOnly(folder);
     if (fs::remove(folder, error)) {
-        std::printf("success\n");
-        std::fflush(stdout);
+        WriteDiagnostic(texts::kDeleteTreeSuccess);
         return 1;
     }
-    std::printf("error %d\n", error.value());
-    std::fflush(stdout);
+    std::string line = "error ";
+    line += std::to_string(error.value());
+    line += '\n';
+    WriteDiagnostic(line);
     return 0;
 }
 

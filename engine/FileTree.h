@@ -41,7 +41,7 @@ int DeleteMediaFile(const fs::path& mediaRoot, std::string_view relativePath);
 
 // Deletes `folder` with everything in it, read-only files and folders included. A link inside the
 // tree is removed, never followed; a `folder` that is itself a link is not a folder to delete.
-// Writes "success\n" (result 1) or "error <code>\n" (result 0) to standard output after the
+// Writes the diagnostic line "success\n" (result 1) or "error <code>\n" (result 0) after the
 // removal of each folder; a folder that cannot be listed gives 0 and writes nothing.
 int DeleteTree(const fs::path& folder);
 

@@ -91,8 +91,9 @@ inline constexpr std::string_view kOk = "OK";
 inline constexpr std::string_view kCancel = "Cancel";
 inline constexpr std::string_view kYes = "Yes";
 inline constexpr std::string_view kNo = "No";
-// Diagnostic lines on standard output.
+// Diagnostic lines (platform/DiagnosticLog.h).
 inline constexpr std::string_view kDeleteTreeSuccess = "success\n";
+// Diagnostic lines on standard output.
 inline constexpr std::string_view kEjectWrongDriveType = "Cannot eject.  Drive type is incorrect.\n";
 // %c stands for the drive: its letter on Windows, its mount point elsewhere.
 inline constexpr std::string_view kEjectedSafely = "Media in Drive %c has been ejected safely.\n";

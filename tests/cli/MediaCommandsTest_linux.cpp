@@ -112,10 +112,14 @@ TEST_F(MediaCommands, WriteAppliesTheEditsInOrder) {
     ASSERT_EQ(run.status, 0) << run.errors;
     EXPECT_EQ(run.errors, std::string(Text(kTextConfirmWrite)) + "\n" + std::string(texts::kNowCustomizing) + "\n" +
                               std::string(Text(kTextAskEject)) + "\n");
+    EXPECT_EQ(run.output, run.errors) << "nothing on standard output";
     EXPECT_EQ(Types(), (std::vector<std::string>{"PLAYMODE1", "BOOT", "PLAYMODE3"}));
 
-    run = RunCli({"write", media(), "--remove", "PLAYMODE3", "--remove", "BOOT", "--yes"});
+    // --verbose adds the clean-up's diagnostic lines, on standard error too.
+    run = RunCli({"--verbose", "write", media(), "--remove", "PLAYMODE3", "--remove", "BOOT", "--yes"});
     ASSERT_EQ(run.status, 0) << run.errors;
+    EXPECT_EQ(run.output, run.errors);
+    EXPECT_NE(run.errors.find(std::string(texts::kDeleteTreeSuccess)), std::string::npos) << run.errors;
     EXPECT_EQ(Types(), (std::vector<std::string>{"PLAYMODE1"}));
 }
 

@@ -2,15 +2,28 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <utility>
+
+#include "platform/DiagnosticLog.h"
 #include "platform/FileHelpers.h"
 #include "platform/Paths.h"
-#include "support/CaptureStdout.h"
 #include "support/TempDir.h"
 
 namespace tw {
 namespace {
 
-using test::CaptureStdout;
+// The diagnostic lines written while it lives.
+class CaptureDiagnostics {
+public:
+    CaptureDiagnostics() : scope_([this](std::string_view line) { lines_ += line; }) {}
+    std::string Take() { return std::exchange(lines_, {}); }
+
+private:
+    std::string lines_;
+    ScopedDiagnosticSink scope_;
+};
+
 using test::ReadFile;
 using test::SetReadOnly;
 using test::TempDir;
@@ -107,7 +120,7 @@ TEST(DeleteTree, RemovesReadOnlyFilesAndFolders) {
     SetReadOnly(dir / "work/a", true);
     SetReadOnly(dir / "work", true);
 
-    CaptureStdout out;
+    CaptureDiagnostics out;
     EXPECT_EQ(DeleteTree(dir / "work"), 1);
     EXPECT_EQ(out.Take(), "success\nsuccess\nsuccess\n");
     EXPECT_FALSE(fs::exists(dir / "work"));
@@ -115,7 +128,7 @@ TEST(DeleteTree, RemovesReadOnlyFilesAndFolders) {
 
 TEST(DeleteTree, MissingFolderGivesZeroAndPrintsNothing) {
     TempDir dir;
-    CaptureStdout out;
+    CaptureDiagnostics out;
     EXPECT_EQ(DeleteTree(dir / "missing"), 0);
     EXPECT_EQ(out.Take(), "");
 }
@@ -128,7 +141,7 @@ TEST(DeleteTree, LinksAreRemovedNotFollowed) {
     fs::create_symlink(dir / "outside/keep.dat", dir / "work/filelink");
     SetReadOnly(dir / "outside/keep.dat", true);
 
-    CaptureStdout out;
+    CaptureDiagnostics out;
     EXPECT_EQ(DeleteTree(dir / "work"), 1);
     EXPECT_EQ(out.Take(), "success\n");
     EXPECT_FALSE(fs::exists(dir / "work"));
@@ -137,7 +150,7 @@ TEST(DeleteTree, LinksAreRemovedNotFollowed) {
 
     // A link given as the folder itself, with or without a trailing separator, is not descended.
     fs::create_directory_symlink(dir / "outside", dir / "link");
-    CaptureStdout again;
+    CaptureDiagnostics again;
     EXPECT_EQ(DeleteTree(dir / "link/"), 0);
     EXPECT_EQ(DeleteTree(dir / "link"), 0);
     EXPECT_EQ(again.Take(), "");
