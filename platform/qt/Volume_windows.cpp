@@ -5,7 +5,8 @@
 namespace tw {
 
 std::optional<VolumeInfo> QueryVolume(const std::filesystem::path& folder) {
-    QStorageInfo storage(QString::fromStdString(folder.string()));
+    // The path's own UTF-16, not the ANSI code page.
+    QStorageInfo storage(QString::fromStdWString(folder.wstring()));
     if (!storage.isValid() || !storage.isReady()) return std::nullopt;
     VolumeInfo info;
     info.totalBytes = static_cast<uint64_t>(storage.bytesTotal());
