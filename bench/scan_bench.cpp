@@ -31,7 +31,7 @@ int main(int argc, char* argv[]) {
     tw::test::TempDir dir;
     for (int f = 0; f < kFolders; ++f) {
         for (int p = 0; p < kPerFolder; ++p) {
-            std::string name = "P" + std::to_string(f) + "_" + std::to_string(p);
+            std::string name = std::string("P").append(std::to_string(f)).append("_").append(std::to_string(p));
             tw::test::PackageBuilder()
                 .RegionWord(p % 3 == 0 ? 1 : 3)
                 .CustomVersion(2)

@@ -49,7 +49,7 @@ const char* const kTypes[] = {"BOOT", "DANCE", "EYESONG", "EYESMES", "EYESSIG",
     std::exit(1);
 }
 
-std::string Quoted(const fs::path& path) { return "'" + path.string() + "'"; }
+std::string Quoted(const fs::path& path) { return std::string("'").append(path.string()).append("'"); }
 
 void Shell(const std::string& command) {
     if (std::system(command.c_str()) != 0) Fail("command failed: " + command);
@@ -80,7 +80,7 @@ int main(int argc, char* argv[]) {
     if (tw::WriteDemoMedia(pristine, {}) != 0) Fail("cannot write the demo media");
     std::vector<fs::path> packages;
     for (int i = 0; i < 10; ++i) {
-        std::string name = "P" + std::to_string(i);
+        std::string name = std::string("P").append(std::to_string(i));
         fs::path path = dir / "packages" / (name + ".ADD");
         tw::test::PackageBuilder()
             .RegionWord(3)

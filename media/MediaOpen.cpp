@@ -167,7 +167,10 @@ int CMediaModel::ReadMedia(const fs::path& newPath) {
     editCommandsEnabled_ = false;
 
     label_ = std::string(Text(regionCode_ == 2 ? kTextMediaLabel : kTextMediaLabelOther));
-    if (soulVersion_ != 1) label_ += (regionCode_ == 2 ? "" : " ") + std::to_string(soulVersion_);
+    if (soulVersion_ != 1) {
+        if (regionCode_ != 2) label_ += ' ';
+        label_ += std::to_string(soulVersion_);
+    }
     mediaStatusText_ = FormatNumber(texts::kSoulVersionFormat, soulVersion_) + "\r\n\r\n" +
                        FormatNumber(texts::kCustomVersionFormat, customVersion_) + "\r\n\r\n" + freeSpaceText_ +
                        "\r\n\r\n";

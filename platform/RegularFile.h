@@ -18,10 +18,16 @@ namespace fs = std::filesystem;
 inline constexpr int kNotRegularFile = -2;  // a pipe, a device, a socket: nothing read waits on them
 inline constexpr int kFileTooLarge = -3;     // more bytes than the reader accepts for its kind
 
+enum class Links {
+    Follow,  // a link to a regular file is read as that file
+    Refuse,  // a link itself, even one to a regular file, is not read (kNotRegularFile)
+};
+
 class RegularFile {
 public:
-    // Opens `path`, following links to a regular file. A folder gives the system's EISDIR.
-    explicit RegularFile(const fs::path& path);
+    // Opens `path`, following links to a regular file unless `links` refuses them. A folder gives
+    // the system's EISDIR (ERROR_DIRECTORY on Windows).
+    explicit RegularFile(const fs::path& path, Links links = Links::Follow);
     ~RegularFile();
     RegularFile(const RegularFile&) = delete;
     RegularFile& operator=(const RegularFile&) = delete;

@@ -14,10 +14,11 @@ constexpr std::size_t kChunk = 64 * 1024;
 
 }  // namespace
 
-RegularFile::RegularFile(const fs::path& path) : handle_(-1) {
+RegularFile::RegularFile(const fs::path& path, Links links) : handle_(-1) {
     // The kind first, so that a device or a pipe is never opened at all.
     struct stat status {};
-    if (path.empty() || stat(path.c_str(), &status) != 0) {
+    const bool follow = links == Links::Follow;
+    if (path.empty() || (follow ? stat(path.c_str(), &status) : lstat(path.c_str(), &status)) != 0) {
         error_ = path.empty() ? ENOENT : errno;
         return;
     }
@@ -31,9 +32,10 @@ RegularFile::RegularFile(const fs::path& path) : handle_(-1) {
     }
     // O_NONBLOCK: should a pipe take the file's place meanwhile, the open does not wait for a
     // writer; the kind is checked again on the open file.
-    int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY | (follow ? 0 : O_NOFOLLOW));
     if (fd < 0) {
-        error_ = errno;
+        // A link put in the file's place meanwhile.
+        error_ = errno == ELOOP && !follow ? kNotRegularFile : errno;
         return;
     }
     handle_ = fd;

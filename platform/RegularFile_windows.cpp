@@ -13,7 +13,9 @@ HANDLE Native(std::intptr_t handle) { return reinterpret_cast<HANDLE>(handle); }
 
 }  // namespace
 
-RegularFile::RegularFile(const fs::path& path) : handle_(reinterpret_cast<std::intptr_t>(INVALID_HANDLE_VALUE)) {
+RegularFile::RegularFile(const fs::path& path, Links links)
+    : handle_(reinterpret_cast<std::intptr_t>(INVALID_HANDLE_VALUE)) {
+    const bool follow = links == Links::Follow;
     // The kind first, so that a device is never opened at all.
     const DWORD attributes = path.empty() ? INVALID_FILE_ATTRIBUTES : GetFileAttributesW(path.c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES) {
@@ -24,19 +26,25 @@ RegularFile::RegularFile(const fs::path& path) : handle_(reinterpret_cast<std::i
         error_ = ERROR_DIRECTORY;
         return;
     }
-    if (attributes & FILE_ATTRIBUTE_DEVICE) {
+    // The attributes are the link's own: a link or junction is refused as such when asked.
+    if ((attributes & FILE_ATTRIBUTE_DEVICE) || (!follow && (attributes & FILE_ATTRIBUTE_REPARSE_POINT))) {
         error_ = kNotRegularFile;
         return;
     }
-    // Without FILE_FLAG_BACKUP_SEMANTICS a folder does not open; what opens is checked once more.
+    // Without FILE_FLAG_BACKUP_SEMANTICS a folder does not open; with FILE_FLAG_OPEN_REPARSE_POINT
+    // a link opens as itself. What opens is checked once more.
+    const DWORD flags = FILE_ATTRIBUTE_NORMAL | (follow ? 0 : FILE_FLAG_OPEN_REPARSE_POINT);
     HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                              nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+                              nullptr, OPEN_EXISTING, flags, nullptr);
     if (file == INVALID_HANDLE_VALUE) {
         error_ = static_cast<int>(GetLastError());
         return;
     }
     LARGE_INTEGER size{};
-    if (GetFileType(file) != FILE_TYPE_DISK || !GetFileSizeEx(file, &size)) {
+    BY_HANDLE_FILE_INFORMATION information{};
+    const DWORD notRegular = FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE | (follow ? 0 : FILE_ATTRIBUTE_REPARSE_POINT);
+    if (GetFileType(file) != FILE_TYPE_DISK || !GetFileSizeEx(file, &size) ||
+        !GetFileInformationByHandle(file, &information) || (information.dwFileAttributes & notRegular)) {
         error_ = kNotRegularFile;
         CloseHandle(file);
         return;

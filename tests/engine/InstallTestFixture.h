@@ -48,7 +48,10 @@ protected:
     }
 
     fs::path WritePackage(const PackageBuilder& package) {
-        fs::path path = dir / "packages" / ("P" + std::to_string(++packages) + ".ADD");
+        std::string name = "P";
+        name += std::to_string(++packages);
+        name += ".ADD";
+        fs::path path = dir / "packages" / name;
         package.WriteTo(path);
         return path;
     }

@@ -59,7 +59,7 @@ TEST(MediaScan, CancelledScanDeliversNothingMore) {
     CMediaModel& model = harness.model;
     model.Configure(3, 3, {});
     for (int i = 0; i < 50; ++i)
-        PackageBuilder().RegionWord(3).WriteTo(dir / "packages" / ("F" + std::to_string(i)) / "P.ADD");
+        PackageBuilder().RegionWord(3).WriteTo(dir / "packages" / std::string("F").append(std::to_string(i)) / "P.ADD");
     CMediaModel::Observer observer;
     // Cancelled as soon as the model is busy, before the worker reads anything.
     observer.busyChanged = [&](BusyState state) {
