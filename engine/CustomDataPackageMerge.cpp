@@ -34,8 +34,9 @@ int LoadWorkArchive(OdaArchive& archive, const fs::path& path, Progress* progres
     }
     const int loaded = archive.Load(path, progress);
     if (loaded == 0 || loaded == OdaArchive::kNotAnArchive) return loaded;
-    ShowFileError(messages, loaded == OdaArchive::kOutOfMemory ? std::make_error_code(std::errc::not_enough_memory)
-                                                               : LastFileError());
+    ShowFileError(messages, loaded == OdaArchive::kOutOfMemory    ? std::make_error_code(std::errc::not_enough_memory)
+                            : loaded == OdaArchive::kCannotInflate ? archive.inflateError()
+                                                                   : LastFileError());
     return kFailed;
 }
 

@@ -10,6 +10,7 @@
 #include <system_error>
 #include <vector>
 
+#include "engine/FileError.h"
 #include "engine/GzipDescriptor.h"
 #include "engine/GzipHeader.h"
 #include "engine/LittleEndian.h"
@@ -54,25 +55,26 @@ std::optional<std::vector<unsigned char>> ReadExactly(const fs::path& path, uint
 }
 
 // Writes `content` to a temporary file beside `target` and renames it over `target`, with the
-// target's permissions. On failure the temporary file is removed and the target is untouched.
-bool ReplaceFileContent(const fs::path& target, std::span<const unsigned char> content) {
+// target's permissions. On failure the temporary file is removed, the target is untouched and the
+// result tells why.
+std::error_code ReplaceFileContent(const fs::path& target, std::span<const unsigned char> content) {
     fs::path temporary = target;
     temporary += ".tw-inflate";
     std::error_code error;
     const fs::perms permissions = fs::status(target, error).permissions();
-    if (error) return false;
+    if (error) return error;
     std::ofstream file(temporary, std::ios::binary | std::ios::trunc);
-    if (!file) return false;
+    if (!file) return LastFileError();
     file.write(reinterpret_cast<const char*>(content.data()), static_cast<std::streamsize>(content.size()));
     file.close();
-    const bool ok = !file.fail();
-    if (ok) fs::permissions(temporary, permissions, error);
-    if (ok && !error) fs::rename(temporary, target, error);
-    if (!ok || error) {
-        fs::remove(temporary, error);
-        return false;
+    if (file.fail()) error = LastFileError();
+    if (!error) fs::permissions(temporary, permissions, error);
+    if (!error) fs::rename(temporary, target, error);
+    if (error) {
+        std::error_code ignored;
+        fs::remove(temporary, ignored);
     }
-    return true;
+    return error;
 }
 
 }  // namespace
@@ -141,18 +143,23 @@ bool GzipFile::Compress(const fs::path& sourcePath, fs::path& gzPath, Progress* 
     return true;
 }
 
-bool GzipFile::InflateInPlace(const fs::path& path, Progress* progress) {
+bool GzipFile::InflateInPlace(const fs::path& path, Progress* progress, std::error_code* replaceError) {
     if (path.empty()) return false;
     uint32_t size = 0;
     if (UncompressedSize(path, size) != 0) return false;
     std::unique_ptr<unsigned char[]> buffer(new (std::nothrow) unsigned char[size]);
-    if (!buffer) return false;
+    if (!buffer) {
+        if (replaceError) *replaceError = std::make_error_code(std::errc::not_enough_memory);
+        return false;
+    }
     uint32_t length = size;
     AddToTotal(progress, size);
     if (Inflate(path, buffer.get(), length, progress) != 0) return false;
     // The announced size was counted; a stream that ends early leaves the rest done.
     Advance(progress, size - length);
-    return ReplaceFileContent(path, {buffer.get(), length});
+    const std::error_code error = ReplaceFileContent(path, {buffer.get(), length});
+    if (error && replaceError) *replaceError = error;
+    return !error;
 }
 
 int GzipFile::UncompressedSize(const fs::path& path, uint32_t& size) {

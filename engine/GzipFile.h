@@ -41,9 +41,12 @@ public:
     // Replaces the gzip file at `path` by its inflated content. The inflated bytes go to a
     // temporary file beside it that is renamed over it only when complete, keeping its
     // permissions. False, with the file exactly as it was, when the file cannot be sized (see
-    // UncompressedSize) or inflated (see Inflate) or the replacement cannot be written. The
-    // inflated size is added to the total of `progress` and advanced as it is produced.
-    static bool InflateInPlace(const fs::path& path, Progress* progress = nullptr);
+    // UncompressedSize) or inflated (see Inflate) or the replacement cannot be written; only in
+    // the last case (a full disk, a write error, no memory for the content) is `replaceError` set,
+    // to the system's reason. The inflated size is added to the total of `progress` and advanced
+    // as it is produced.
+    static bool InflateInPlace(const fs::path& path, Progress* progress = nullptr,
+                               std::error_code* replaceError = nullptr);
 
     // The trailer's ISIZE in `size`: 0, or 1 for a file that cannot be read, is empty or too short
     // to hold a header and a trailer, does not start with the gzip magic, or announces more than

@@ -27,7 +27,9 @@ int OdaArchive::Load(const fs::path& path, Progress* progress) {
     std::error_code error;
     if (CheckReadable(path, error) != FileReadability::Readable) return kCannotOpen;
     // A gzip file that does not inflate still starts with the gzip magic, not an archive's.
-    if (GzipFile::IsGzip(path) && !GzipFile::InflateInPlace(path, progress)) return kNotAnArchive;
+    inflateError_.clear();
+    if (GzipFile::IsGzip(path) && !GzipFile::InflateInPlace(path, progress, &inflateError_))
+        return inflateError_ ? kCannotInflate : kNotAnArchive;
     int result;
     try {
         result = LoadPlain(path, progress);

@@ -18,6 +18,7 @@
 #include <filesystem>
 #include <memory>
 #include <span>
+#include <system_error>
 #include <string_view>
 #include <vector>
 
@@ -37,6 +38,7 @@ public:
     static constexpr int kCannotOpen = -10;
     static constexpr int kNotAnArchive = -20;
     static constexpr int kOutOfMemory = -30;
+    static constexpr int kCannotInflate = -40;  // a gzip file's plain content could not be written
 
     OdaArchive() = default;
 
@@ -44,11 +46,16 @@ public:
     // in place, so that the file then holds the plain archive. 0; kCannotOpen when the file cannot
     // be opened (only a regular file is); kNotAnArchive when it is not an archive ("ODAR" magic
     // missing, also a gzip file that does not inflate) or is shorter than its directory and the
-    // sum of its sizes announce; kOutOfMemory when memory for its data cannot be had. The
+    // sum of its sizes announce; kOutOfMemory when memory for its data cannot be had;
+    // kCannotInflate when a gzip file's plain content cannot be written beside it (inflateError()
+    // tells why: a full disk, for example). The
     // directory's offsets are not examined: the data follow one another in directory order. After a failure
     // the object holds no members. The inflating (see GzipFile) and the member data read are added
     // to the total of `progress` and advanced as they go.
     int Load(const fs::path& path, Progress* progress = nullptr);
+
+    // Why the last Load gave kCannotInflate.
+    const std::error_code& inflateError() const { return inflateError_; }
 
     std::size_t MemberCount() const { return members_.size(); }
     // The name up to its NUL byte (all 128 bytes of the field when it holds none). The view is
@@ -82,6 +89,7 @@ public:
     int WriteDirectoryOnly(const fs::path& path) const;
 
 private:
+    std::error_code inflateError_;
     struct Member {
         uint32_t info = 0;
         // The name field as read or set: the name, a NUL byte and whatever followed it.
