@@ -1,7 +1,5 @@
 // tailwright-cli eject MEDIA: the eject service on the media mounted at MEDIA.
 
-#include <QFile>
-
 #include "cli/CommandLine.h"
 #include "cli/Commands.h"
 #include "cli/TerminalMessages.h"
@@ -13,7 +11,7 @@ int RunEject(const QStringList& arguments) {
     if (arguments.size() != 1) return ShowUsage("eject MEDIA");
     TerminalMessages messages;
     auto ejector = MakeVolumeEjector();
-    EjectResult result = RunEjectJob(*ejector, QFile::encodeName(arguments[0]).toStdString());
+    EjectResult result = RunEjectJob(*ejector, CommandPath(arguments[0]).string());
     ShowNotices(result.notices, messages);
     return result.outcome == EjectOutcome::Released ? kExitDone : kExitFailed;
 }

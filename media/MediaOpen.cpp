@@ -57,6 +57,8 @@ bool CMediaModel::CheckMediaFormat(const fs::path& drivePath) {
         auto size = fs::file_size(*cusver, error);
         if (!error) cusverSize = size;
     }
+    // The program's own demo Flashpod is a folder on the PC's disk, not a volume of its own.
+    if (services_.isDemoFlashpod(drivePath)) return true;
     uint64_t block = volume ? volume->blockSize : 0;
     uint64_t unit = block == 0 ? 0 : std::max<uint64_t>(block, (cusverSize + block - 1) / block * block);
     // A volume whose sizes cannot be had cannot be checked: it is not taken for a Flashpod.
@@ -170,6 +172,11 @@ int CMediaModel::ReadMedia(const fs::path& newPath) {
     if (soulVersion_ != 1) {
         if (regionCode_ != 2) label_ += ' ';
         label_ += std::to_string(soulVersion_);
+    }
+    if (services_.isDemoFlashpod(newPath)) {
+        label_ += " (";
+        label_ += texts::kDemoFlashpod;
+        label_ += ')';
     }
     mediaStatusText_ = FormatNumber(texts::kSoulVersionFormat, soulVersion_) + "\r\n\r\n" +
                        FormatNumber(texts::kCustomVersionFormat, customVersion_) + "\r\n\r\n" + freeSpaceText_ +

@@ -115,7 +115,8 @@ void CMediaModel::FinishWrite(int result) {
     services_.settings->Write(kSettingFpPath, PathToBytes(error ? drivePath_ : absolute));
     services_.settings->Write(kSettingCusPath, PathToBytes(customDataFolder_));
     Notify();
-    if (messages_.AskYesNo(kTextAskEject))
+    // The demo Flashpod is a folder on the PC: there is nothing to eject.
+    if (!services_.isDemoFlashpod(drivePath_) && messages_.AskYesNo(kTextAskEject))
         StartEject();
     else
         EndWrite(result);

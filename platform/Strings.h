@@ -116,6 +116,8 @@ inline constexpr std::string_view kMediaHoldsLink =
     "This Flashpod holds a link to somewhere else, which Tailwright 2 does not follow. Please remove it: ";
 inline constexpr std::string_view kMediaInUse =
     "Another write to this Flashpod is in progress. Please wait until it has finished.";
+// The program's own demo Flashpod: its label ends with this, and the drive chooser names it so.
+inline constexpr std::string_view kDemoFlashpod = "Demo Flashpod";
 }  // namespace texts
 
 }  // namespace tw

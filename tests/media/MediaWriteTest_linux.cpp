@@ -10,6 +10,7 @@
 
 #include "engine/VarFile.h"
 #include "media/CustomList.h"
+#include "media/DemoFlashpod.h"
 #include "media/EditSession.h"
 #include "media/MediaModel.h"
 #include "media/WriteJob.h"
@@ -129,6 +130,37 @@ protected:
     CMediaModel& model = harness.model;
     RecordingMessages& messages = harness.messages;
 };
+
+TEST_F(MediaWriteTest, TheDemoFlashpodIsAFolderOfAnySizeWithNothingToEject) {
+    // A volume far beyond a Flashpod's allocation units: only the program's own demo passes.
+    harness.volume = VolumeInfo{uint64_t{1} << 40, uint64_t{1} << 39, 4096};
+    EXPECT_NE(model.OpenDrive(media()), 0);
+    EXPECT_EQ(messages.Ids(), std::vector<int>{kTextIncompatibleFormat});
+    messages.entries.clear();
+
+    harness.demoRoot = dir / "demos";
+    fs::path demo;
+    ASSERT_EQ(PrepareDemoFlashpod(harness.demoRoot, 3, demo), 0);
+    ASSERT_EQ(model.OpenDrive(demo / ""), 0) << ::testing::PrintToString(messages.Texts());
+    EXPECT_TRUE(messages.entries.empty());
+    EXPECT_NE(model.label().find(std::string(texts::kDemoFlashpod)), std::string::npos) << model.label();
+    ASSERT_TRUE(Assign(Package("Hello", "BOOT", "ZEPH-Q\\APP\\DATA\\P\\BOOT.DAT")));
+    messages.answers = {true};  // OK to write
+
+    EXPECT_EQ(harness.Write(), 0);
+    EXPECT_EQ(messages.Ids(), std::vector<int>{kTextConfirmWrite});
+    EXPECT_TRUE(harness.ejector.requests.empty());
+    EXPECT_EQ(ReadFile(demo / "ZEPH-Q/APP/DATA/P/BOOT.DAT"), "from Hello");
+
+    // Made once: a second preparation keeps what was written to it.
+    ASSERT_EQ(PrepareDemoFlashpod(harness.demoRoot, 3, demo), 0);
+    EXPECT_EQ(ReadFile(demo / "ZEPH-Q/APP/DATA/P/BOOT.DAT"), "from Hello");
+    // Its name alone does not make a media the demo: a copy elsewhere is checked like any other.
+    fs::create_directories(dir / "copy");
+    fs::copy(demo, dir / "copy" / "Region 3", fs::copy_options::recursive);
+    EXPECT_FALSE(IsDemoFlashpodIn(dir / "copy" / "Region 3", harness.demoRoot));
+    EXPECT_FALSE(IsDemoFlashpodIn(harness.demoRoot, harness.demoRoot));
+}
 
 TEST_F(MediaWriteTest, WritesMarkersAndPackagesThenReReadsTheMedia) {
     Open();

@@ -65,6 +65,9 @@ struct ModelHarness {
             return realVolume ? QueryVolume(folder) : volume;
         };
         services.settings = &settings;
+        services.isDemoFlashpod = [this](const std::filesystem::path& drivePath) {
+            return IsDemoFlashpodIn(drivePath, demoRoot);
+        };
         services.makeEjector = [this] {
             struct Forward : CVolumeEjector {
                 explicit Forward(FakeEjector& to) : to(to) {}
@@ -100,6 +103,8 @@ struct ModelHarness {
     std::optional<VolumeInfo> volume = VolumeInfo{4u << 20, 3u << 20, 4096};
     // The sizes of the real volume instead (a tmpfs the test mounted).
     bool realVolume = false;
+    // Where the demo Flashpods are (none by default).
+    std::filesystem::path demoRoot;
     RecordingMessages messages;
     MemorySettings settings;
     FakeEjector ejector;
