@@ -2,6 +2,9 @@
 
 #include <iostream>
 
+#include "media/DemoFlashpod.h"
+#include "platform/qt/Settings.h"
+
 namespace tw::cli {
 
 int ShowUsage(std::string_view usage) {
@@ -47,6 +50,26 @@ std::string EscapeControls(std::string_view text) {
 GlobalOptions& Options() {
     static GlobalOptions options;
     return options;
+}
+
+int ProgramRegion() {
+    if (Options().region) return *Options().region;
+    std::string id;
+    ProgramSettings().Read(kSettingId, id);
+    return id == "2" ? 2 : 3;
+}
+
+std::optional<QStringList> WithDemoFlashpod(QStringList arguments) {
+    const QString word = QString::fromLatin1(kDemoWord.data(), static_cast<qsizetype>(kDemoWord.size()));
+    if (!arguments.contains(word)) return arguments;
+    std::filesystem::path folder, failed;
+    if (PrepareDemoFlashpod(DemoFlashpodRoot(), ProgramRegion(), folder, &failed) != 0) {
+        std::cerr << "tailwright-cli: cannot make the demo Flashpod: " << failed.string() << '\n';
+        return std::nullopt;
+    }
+    for (QString& argument : arguments)
+        if (argument == word) argument = CommandWord(folder);
+    return arguments;
 }
 
 }  // namespace tw::cli

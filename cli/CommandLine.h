@@ -24,6 +24,14 @@ QStringList CommandWords(int argc, char* argv[]);
 
 // A file or folder named on the command line, in exactly the native bytes it was given in.
 std::filesystem::path CommandPath(const QString& argument);
+// The word that CommandPath turns into `path`.
+QString CommandWord(const std::filesystem::path& path);
+
+// The word that stands for the program's own demo Flashpod in place of a media path.
+inline constexpr std::string_view kDemoWord = "--demo";
+// `arguments` with kDemoWord replaced by the demo Flashpod's path, which is made on first use.
+// Nothing, after saying why on standard error, when it cannot be made.
+std::optional<QStringList> WithDemoFlashpod(QStringList arguments);
 
 // A path as JSON text that gives back its exact native bytes: '%' and every byte that is not part
 // of UTF-8 text are written as %XX (two upper-case hexadecimal digits); all else as it is.
@@ -50,5 +58,8 @@ struct GlobalOptions {
     std::optional<int> language;  // --language US|JP, as the interface language index 3 or 2
 };
 GlobalOptions& Options();
+
+// The program's region for this run: --region, else the ID setting ("2" gives 2, all else 3).
+int ProgramRegion();
 
 }  // namespace tw::cli

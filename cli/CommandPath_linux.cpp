@@ -65,6 +65,8 @@ QString PathText(const std::filesystem::path& path) {
     return QString::fromStdString(text);
 }
 
+QString CommandWord(const std::filesystem::path& path) { return DecodeWord(path.native()); }
+
 QStringList CommandWords(int argc, char* argv[]) {
     QStringList words;
     for (int i = 0; i < argc; ++i) words << DecodeWord(argv[i]);

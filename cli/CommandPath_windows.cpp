@@ -13,6 +13,8 @@ std::filesystem::path CommandPath(const QString& argument) {
     return std::filesystem::path(argument.toStdU16String());
 }
 
+QString CommandWord(const std::filesystem::path& path) { return QString::fromStdU16String(path.u16string()); }
+
 QString PathText(const std::filesystem::path& path) {
     return QString::fromStdU16String(path.u16string()).replace(u'%', QStringLiteral("%25"));
 }

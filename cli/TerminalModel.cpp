@@ -16,12 +16,10 @@ namespace tw::cli {
 
 TerminalModel::TerminalModel() {
     const GlobalOptions& options = Options();
-    std::string id;
-    ProgramSettings().Read(kSettingId, id);
     CapacityTable capacity;
     LoadCapacityTable(ProgramDataFolder(), capacity);
-    model.Configure(options.region.value_or(id == "2" ? 2 : 3),
-                    options.language.value_or(Text(kTextBuildLanguage) == "JP" ? 2 : 3), std::move(capacity));
+    model.Configure(ProgramRegion(), options.language.value_or(Text(kTextBuildLanguage) == "JP" ? 2 : 3),
+                    std::move(capacity));
     std::string folder;
     ProgramSettings().Read(kSettingCusPath, folder);
     model.SetCustomDataFolder(folder);

@@ -19,16 +19,18 @@ struct Command {
     const char* usage;
     const char* summary;
     int (*run)(const QStringList& arguments);
+    bool takesDemo = false;  // --demo stands for the demo Flashpod's path
 };
 
 const Command kCommands[] = {
-    {"info", "info MEDIA [--json]", "open and check the Flashpod at MEDIA as the drive button does, and show it",
-     tw::cli::RunInfo},
-    {"packages", "packages FOLDER [--media MEDIA] [--json]",
-     "list the Custom Data packages of FOLDER that suit the program (and MEDIA)", tw::cli::RunPackages},
-    {"write", "write MEDIA [--add PACKAGE[:N]]... [--remove KEYWORD]... [--yes] [--eject]",
+    {"info", "info MEDIA|--demo [--json]",
+     "open and check the Flashpod at MEDIA (or the demo Flashpod) as the drive button does, and show it",
+     tw::cli::RunInfo, true},
+    {"packages", "packages FOLDER [--media MEDIA|--demo] [--json]",
+     "list the Custom Data packages of FOLDER that suit the program (and MEDIA)", tw::cli::RunPackages, true},
+    {"write", "write MEDIA|--demo [--add PACKAGE[:N]]... [--remove KEYWORD]... [--yes] [--eject]",
      "assign (N: game mode) and remove Custom Data in the order given, then write it to the Flashpod",
-     tw::cli::RunWrite},
+     tw::cli::RunWrite, true},
     {"eject", "eject MEDIA", "eject the Flashpod at the drive path MEDIA", tw::cli::RunEject},
     {"pack", "pack MANIFEST OUTPUT.ADD", "build a Custom Data package from a manifest", tw::cli::RunPack},
     {"inspect", "inspect FILE",
@@ -92,7 +94,11 @@ int main(int argc, char* argv[]) {
     const QStringList arguments = parser.positionalArguments();
     const QString name = arguments.value(0);
     for (const Command& command : kCommands) {
-        if (name == QLatin1String(command.name)) return command.run(arguments.mid(1));
+        if (name != QLatin1String(command.name)) continue;
+        // The media commands take the demo Flashpod in place of a media path.
+        if (!command.takesDemo) return command.run(arguments.mid(1));
+        auto words = tw::cli::WithDemoFlashpod(arguments.mid(1));
+        return words ? command.run(*words) : tw::cli::kExitFailed;
     }
     parser.showHelp(name.isEmpty() ? 0 : 1);
 }

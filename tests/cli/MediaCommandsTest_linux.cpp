@@ -123,6 +123,26 @@ TEST_F(MediaCommands, WriteAppliesTheEditsInOrder) {
     EXPECT_EQ(Types(), (std::vector<std::string>{"PLAYMODE1"}));
 }
 
+TEST(DemoFlashpod, StandsInForAMediaPathAndIsMadeOnce) {
+    // Needs no tmpfs and no root: the demo is a folder in the user's data folder.
+    TempDir dir;
+    const test::CliEnvironment environment = {{"XDG_DATA_HOME", (dir / "data").string()},
+                                              {"XDG_CONFIG_HOME", (dir / "config").string()}};
+    CliRun run = RunCli({"write", "--demo", "--add", (ProgramFolder() / "Sample Boot" / "BOOT.ADD").string(), "--yes"},
+                        environment);
+    ASSERT_EQ(run.status, 0) << run.errors;
+    // Nothing to eject: the question is not asked.
+    EXPECT_EQ(run.errors, std::string(Text(kTextConfirmWrite)) + "\n" + std::string(texts::kNowCustomizing) + "\n");
+    const fs::path demo = dir / "data/tailwright/Demo Flashpods/Region 3";
+    EXPECT_TRUE(fs::exists(demo / "FLASHPOD.IND"));
+
+    // The second run finds the first one's write.
+    run = RunCli({"info", "--demo"}, environment);
+    ASSERT_EQ(run.status, 0) << run.errors;
+    EXPECT_NE(run.output.find("BOOT"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find(std::string(texts::kDemoFlashpod)), std::string::npos) << run.output;
+}
+
 TEST_F(MediaCommands, RefusedEditsWriteNothing) {
     TW_REQUIRE_TMPFS(mount);
     auto before = SnapshotTree(media(), true);
