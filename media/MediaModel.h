@@ -94,6 +94,9 @@ public:
     int OpenMedia(const fs::path& drivePath);
     // True when the root holds an entry other than ZEPH-Q and FLASHPOD.IND.
     static bool HasExtraRootFiles(const fs::path& drivePath);
+    // True when the root of `drivePath` holds the Flashpod's marker file and platform folder (in
+    // any letter case), as a chooser of drives marks it; nothing more is checked.
+    static bool HoldsFlashpod(const fs::path& drivePath);
     // The media side back to "no media": lists empty, controls and Write off, units zero.
     void ResetMediaSide();
 

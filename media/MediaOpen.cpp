@@ -42,6 +42,18 @@ bool CMediaModel::HasExtraRootFiles(const fs::path& drivePath) {
     return false;
 }
 
+bool CMediaModel::HoldsFlashpod(const fs::path& drivePath) {
+    bool marker = false, platform = false;
+    std::error_code error;
+    for (const auto& entry : ListDirectory(drivePath, error)) {
+        const std::string name = PathToBytes(entry.path().filename());
+        const fs::file_status status = fs::symlink_status(entry.path(), error);
+        if (EqualsNoCase(name, kMarkerFile)) marker = marker || fs::is_regular_file(status);
+        if (EqualsNoCase(name, kPlatformFolder)) platform = platform || fs::is_directory(status);
+    }
+    return marker && platform;
+}
+
 bool CMediaModel::CheckMediaFormat(const fs::path& drivePath) {
     auto volume = services_.queryVolume(drivePath);
     uint64_t totalBytes = volume ? volume->totalBytes : 0;
