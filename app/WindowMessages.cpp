@@ -1,22 +1,17 @@
 #include "app/WindowMessages.h"
 
 #include <QMessageBox>
-#include <QString>
 
-#include "platform/Strings.h"
+#include "app/UiText.h"
 #include "platform/SystemError.h"
 
 namespace tw::app {
 namespace {
 
-QString FromUtf8(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
 QMessageBox::StandardButton Box(QWidget* owner, QMessageBox::Icon icon, std::string_view text,
                                 QMessageBox::StandardButtons buttons,
                                 QMessageBox::StandardButton defaultButton) {
-    QMessageBox box(icon, FromUtf8(texts::kTitle), FromUtf8(text), buttons, owner);
+    QMessageBox box(icon, UiText(texts::kTitle), UiText(text), buttons, owner);
     box.setDefaultButton(defaultButton);
     return static_cast<QMessageBox::StandardButton>(box.exec());
 }
