@@ -28,15 +28,15 @@ CHelpWindow& TheHelpWindow(QWidget* parent) {
 }  // namespace
 
 CHelpWindow::CHelpWindow(QWidget* parent) : QWidget(parent, Qt::Window), browser_(new QTextBrowser(this)) {
-    setWindowTitle(UiText(texts::kTitle) + QStringLiteral(" Help"));
+    setWindowTitle(UiText(texts::kHelpTitle));
     setWindowIcon(ApplicationIcon());
     resize(640, 560);
     browser_->setSearchPaths({QStringLiteral(":/help")});
     browser_->setOpenExternalLinks(false);
 
-    auto* contents = new QPushButton(QStringLiteral("Contents"), this);
-    auto* back = new QPushButton(QStringLiteral("Back"), this);
-    auto* forward = new QPushButton(QStringLiteral("Forward"), this);
+    auto* contents = new QPushButton(UiText(texts::kHelpContents), this);
+    auto* back = new QPushButton(UiText(texts::kHelpBack), this);
+    auto* forward = new QPushButton(UiText(texts::kHelpForward), this);
     back->setEnabled(false);
     forward->setEnabled(false);
     connect(contents, &QPushButton::clicked, this, [this] { browser_->setSource(kContentsPage); });

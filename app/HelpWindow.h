@@ -17,7 +17,6 @@ public:
 
     // Shows `page` (a page of the help, with an anchor or not), then brings the window forward.
     void ShowPage(const QUrl& page);
-    QTextBrowser& Browser() { return *browser_; }
 
 private:
     QTextBrowser* browser_;

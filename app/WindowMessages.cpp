@@ -2,6 +2,7 @@
 
 #include <QMessageBox>
 
+#include "app/HelpWindow.h"
 #include "app/UiText.h"
 #include "platform/SystemError.h"
 
@@ -23,7 +24,16 @@ void WindowMessages::SetProgressHandlers(std::function<void()> show, std::functi
     hideProgress_ = std::move(hide);
 }
 
-void WindowMessages::Show(int textId) { ShowText(Text(textId)); }
+void WindowMessages::Show(int textId) {
+    // This message tells the user to click Help: its box has the button, which opens the help there.
+    if (textId == kTextIncompatibleFormat) {
+        if (Box(owner_, QMessageBox::Warning, Text(textId), QMessageBox::Ok | QMessageBox::Help, QMessageBox::Ok) ==
+            QMessageBox::Help)
+            ShowHelpForMessage(owner_, textId);
+        return;
+    }
+    ShowText(Text(textId));
+}
 
 void WindowMessages::ShowText(std::string_view text) {
     Box(owner_, QMessageBox::Warning, text, QMessageBox::Ok, QMessageBox::Ok);

@@ -93,6 +93,11 @@ inline constexpr std::string_view kLegalNotice = "Copyright \u00a9 2026 VEXA. Al
 inline constexpr std::string_view kSoulVersionFormat = "KAVO SOUL ver %d";
 inline constexpr std::string_view kCustomVersionFormat = "CUSTOM ver %d";
 inline constexpr std::string_view kByteSuffix = " byte";
+// The help window.
+inline constexpr std::string_view kHelpTitle = "Tailwright 2 Help";
+inline constexpr std::string_view kHelpContents = "Contents";
+inline constexpr std::string_view kHelpBack = "Back";
+inline constexpr std::string_view kHelpForward = "Forward";
 inline constexpr std::string_view kOk = "OK";
 inline constexpr std::string_view kCancel = "Cancel";
 inline constexpr std::string_view kYes = "Yes";

@@ -121,6 +121,8 @@ TEST(HelpPages, TheFormattingMessageLeadsToTheFormattingPage) {
         EXPECT_TRUE(formatting.plainText.contains(QString::fromLatin1(needed))) << needed;
 }
 
+QTextBrowser& Browser(CHelpWindow& window) { return *window.findChild<QTextBrowser*>(); }
+
 CHelpWindow* OnlyHelpWindow() {
     CHelpWindow* found = nullptr;
     for (QWidget* widget : QApplication::topLevelWidgets()) {
@@ -139,30 +141,31 @@ TEST(HelpWindow, OneWindowShowsTheContentsOrAMessage) {
     CHelpWindow* window = OnlyHelpWindow();
     ASSERT_NE(window, nullptr);
     EXPECT_TRUE(window->isVisible());
-    EXPECT_EQ(window->Browser().source().path(), QStringLiteral("index.html"));
-    EXPECT_TRUE(window->Browser().toPlainText().contains(QStringLiteral("Tailwright 2 Help")));
+    EXPECT_EQ(Browser(*window).source().path(), QStringLiteral("index.html"));
+    EXPECT_EQ(window->windowTitle(), UiText(texts::kHelpTitle));
+    EXPECT_TRUE(Browser(*window).toPlainText().contains(UiText(texts::kHelpTitle)));
 
     // Asking again, for a message this time, shows it in the same window.
     window->hide();
     ShowHelpForMessage(&frame, kTextIncompatibleFormat);
     EXPECT_EQ(OnlyHelpWindow(), window);
     EXPECT_TRUE(window->isVisible());
-    EXPECT_EQ(window->Browser().source(), MessageHelpPage(kTextIncompatibleFormat));
+    EXPECT_EQ(Browser(*window).source(), MessageHelpPage(kTextIncompatibleFormat));
 
     // Its Contents button and the history buttons take the user around.
     QAbstractButton* contents = nullptr;
     QAbstractButton* back = nullptr;
     for (auto* button : window->findChildren<QAbstractButton*>()) {
-        if (button->text() == QStringLiteral("Contents")) contents = button;
-        if (button->text() == QStringLiteral("Back")) back = button;
+        if (button->text() == UiText(texts::kHelpContents)) contents = button;
+        if (button->text() == UiText(texts::kHelpBack)) back = button;
     }
     ASSERT_NE(contents, nullptr);
     ASSERT_NE(back, nullptr);
     QTest::mouseClick(contents, Qt::LeftButton);
-    EXPECT_EQ(window->Browser().source().path(), QStringLiteral("index.html"));
+    EXPECT_EQ(Browser(*window).source().path(), QStringLiteral("index.html"));
     ASSERT_TRUE(back->isEnabled());
     QTest::mouseClick(back, Qt::LeftButton);
-    EXPECT_EQ(window->Browser().source().path(), QStringLiteral("messages.html"));
+    EXPECT_EQ(Browser(*window).source().path(), QStringLiteral("messages.html"));
 
     // Closed, it is gone; the next request makes a new one.
     QPointer<CHelpWindow> closed(window);
