@@ -59,7 +59,9 @@ void CSplashWnd::ShowSplashScreen(QWidget* frame) {
 }
 
 CSplashWnd::CSplashWnd(const QPixmap& picture, QWidget* frame)
-    : QWidget(frame, Qt::SplashScreen | Qt::FramelessWindowHint), picture_(picture) {
+    : QWidget(frame, Qt::SplashScreen | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus), picture_(picture) {
+    // The keyboard stays with the main window; the presses it gets are caught on their way there.
+    setAttribute(Qt::WA_ShowWithoutActivating);
     setAttribute(Qt::WA_OpaquePaintEvent);
     setCursor(Qt::ArrowCursor);
     QRect area(QPoint(), picture_.deviceIndependentSize().toSize());
@@ -73,7 +75,7 @@ CSplashWnd::CSplashWnd(const QPixmap& picture, QWidget* frame)
 }
 
 CSplashWnd::~CSplashWnd() {
-    qApp->removeEventFilter(this);
+    if (QCoreApplication* application = QCoreApplication::instance()) application->removeEventFilter(this);
 }
 
 void CSplashWnd::paintEvent(QPaintEvent*) {

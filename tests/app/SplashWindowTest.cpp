@@ -1,6 +1,8 @@
 #include "app/SplashWindow.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -79,6 +81,30 @@ TEST_F(SplashWindowTest, AKeyPressClosesItAndGoesNoFurther) {
     // Once it is gone, keys reach the focused widget again.
     QTest::keyClick(&edit_, Qt::Key_B);
     EXPECT_EQ(edit_.text(), QStringLiteral("b"));
+}
+
+TEST_F(SplashWindowTest, AShortcutPressClosesItAndTriggersNothing) {
+    QAction close(&frame_);
+    close.setShortcut(QKeySequence(Qt::CTRL | Qt::Key_W));
+    frame_.addAction(&close);
+    QSignalSpy triggered(&close, &QAction::triggered);
+    CSplashWnd::ShowSplashScreen(&frame_);
+    ASSERT_NE(ShownSplash(), nullptr);
+    // Before a shortcut fires, the focused widget is asked whether it wants the key: while the
+    // splash is up the press is claimed, so no shortcut can take it.
+    QKeyEvent shortcutOverride(QEvent::ShortcutOverride, Qt::Key_W, Qt::ControlModifier);
+    shortcutOverride.ignore();
+    QApplication::sendEvent(&edit_, &shortcutOverride);
+    EXPECT_TRUE(shortcutOverride.isAccepted());
+    ASSERT_NE(ShownSplash(), nullptr);
+    QTest::keyClick(&edit_, Qt::Key_W, Qt::ControlModifier);
+    EXPECT_EQ(ShownSplash(), nullptr);
+    EXPECT_EQ(triggered.count(), 0);
+    DeleteClosedWindows();
+    frame_.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&frame_));
+    QTest::keyClick(&edit_, Qt::Key_W, Qt::ControlModifier);
+    EXPECT_EQ(triggered.count(), 1);
 }
 
 TEST_F(SplashWindowTest, AClickClosesItAndGoesNoFurther) {
