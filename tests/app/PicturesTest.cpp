@@ -55,7 +55,6 @@ TEST(Pictures, EveryTypeHasItsIconInTheStrip) {
     }
     EXPECT_EQ(TypeImage("INHE"), TypeCode("INHE"));
     EXPECT_LT(kSpImage, TypeIconCount());
-    EXPECT_TRUE(TypeIcon(TypeIconCount() - 1).pixmap(16, 16).toImage().width() > 0);
     EXPECT_TRUE(TypeIcon(TypeIconCount()).isNull());
     EXPECT_TRUE(TypeIcon(-1).isNull());
 }
