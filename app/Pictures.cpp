@@ -1,8 +1,12 @@
 #include "app/Pictures.h"
 
+#include <algorithm>
+
 #include <QFile>
 #include <QPainter>
 #include <QSvgRenderer>
+
+#include "engine/PackageTypes.h"
 
 namespace tw::app {
 namespace {
@@ -42,10 +46,11 @@ QIcon TypeIcon(int index) {
     return SvgIcon(QStringLiteral(":/images/types/%1.svg").arg(index, 2, 10, QLatin1Char('0')));
 }
 
+// One image per type code, from 0 (INHE, unknown types and the placeholders) to the highest code
+// a package type has; a code no type uses still has its place, so image i stays type code i.
 int TypeIconCount() {
-    int count = 0;
-    while (QFile::exists(QStringLiteral(":/images/types/%1.svg").arg(count, 2, 10, QLatin1Char('0')))) ++count;
-    return count;
+    const auto types = PackageTypes();
+    return 1 + std::ranges::max_element(types, {}, &PackageType::code)->code;
 }
 
 }  // namespace tw::app

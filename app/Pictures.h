@@ -20,7 +20,7 @@ QIcon DriveIcon();
 QIcon TrashIcon();
 // Image `index` of the 16 × 16 icon strip: the icon of package type code `index`.
 QIcon TypeIcon(int index);
-// The number of images in the icon strip.
+// The number of images in the icon strip: one for each type code.
 int TypeIconCount();
 
 // Renders the SVG resource `path` at `size` logical pixels for a screen of `devicePixelRatio`.

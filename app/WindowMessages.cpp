@@ -1,22 +1,18 @@
 #include "app/WindowMessages.h"
 
 #include <QMessageBox>
-#include <QString>
 
-#include "platform/Strings.h"
+#include "app/HelpWindow.h"
+#include "app/UiText.h"
 #include "platform/SystemError.h"
 
 namespace tw::app {
 namespace {
 
-QString FromUtf8(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
 QMessageBox::StandardButton Box(QWidget* owner, QMessageBox::Icon icon, std::string_view text,
                                 QMessageBox::StandardButtons buttons,
                                 QMessageBox::StandardButton defaultButton) {
-    QMessageBox box(icon, FromUtf8(texts::kTitle), FromUtf8(text), buttons, owner);
+    QMessageBox box(icon, UiText(texts::kTitle), UiText(text), buttons, owner);
     box.setDefaultButton(defaultButton);
     return static_cast<QMessageBox::StandardButton>(box.exec());
 }
@@ -28,7 +24,16 @@ void WindowMessages::SetProgressHandlers(std::function<void()> show, std::functi
     hideProgress_ = std::move(hide);
 }
 
-void WindowMessages::Show(int textId) { ShowText(Text(textId)); }
+void WindowMessages::Show(int textId) {
+    // This message tells the user to click Help: its box has the button, which opens the help there.
+    if (textId == kTextIncompatibleFormat) {
+        if (Box(owner_, QMessageBox::Warning, Text(textId), QMessageBox::Ok | QMessageBox::Help, QMessageBox::Ok) ==
+            QMessageBox::Help)
+            ShowHelpForMessage(owner_, textId);
+        return;
+    }
+    ShowText(Text(textId));
+}
 
 void WindowMessages::ShowText(std::string_view text) {
     Box(owner_, QMessageBox::Warning, text, QMessageBox::Ok, QMessageBox::Ok);

@@ -1,12 +1,11 @@
 #include "engine/PackageTypes.h"
 
 #include <array>
-#include <utility>
 
 namespace tw {
 namespace {
 
-constexpr std::array<std::pair<std::string_view, int>, 21> kTypeCodes{{
+constexpr std::array<PackageType, 21> kTypeCodes{{
     {"BOOT", 13},
     {"PLAYMODE1", 1},
     {"PLAYMODE2", 1},
@@ -31,6 +30,8 @@ constexpr std::array<std::pair<std::string_view, int>, 21> kTypeCodes{{
 }};
 
 }  // namespace
+
+std::span<const PackageType> PackageTypes() { return kTypeCodes; }
 
 int TypeCode(std::string_view typeKeyword) {
     for (const auto& [keyword, code] : kTypeCodes)

@@ -2,6 +2,7 @@
 // The type keywords of Custom Data packages ("PLAYMODE1", "DANCE", ...) and the type code and game
 // mode each stands for. Keywords are compared exactly, letter case included.
 
+#include <span>
 #include <string_view>
 
 namespace tw {
@@ -12,6 +13,13 @@ inline constexpr int kSpTypeCode = 14;
 // The type code of a package type keyword; 0 for "INHE" and for any keyword the table does not
 // hold. The code is also the index of the icon the lists show for the type.
 int TypeCode(std::string_view typeKeyword);
+
+struct PackageType {
+    std::string_view keyword;
+    int code;
+};
+// Every keyword of the table with its type code; a keyword not listed ("INHE" among them) is 0.
+std::span<const PackageType> PackageTypes();
 
 // 1, 2 or 3 for "PLAYMODE1", "PLAYMODE2" and "PLAYMODE3"; 0 for every other keyword.
 int GameModeOf(std::string_view typeKeyword);

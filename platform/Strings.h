@@ -3,6 +3,7 @@
 // Every layer takes its user-visible texts from here, so each text exists in one place only.
 
 #include <string_view>
+#include <vector>
 
 namespace tw {
 
@@ -52,6 +53,9 @@ enum TextId : int {
 // The text with number `id`; empty for a number the table does not hold.
 std::string_view Text(int id);
 
+// The numbers of the texts that the program shows as messages, in order.
+std::vector<int> MessageTextIds();
+
 // Texts without a number.
 namespace texts {
 inline constexpr std::string_view kTitle = "Tailwright 2";
@@ -83,10 +87,17 @@ inline constexpr std::string_view kMenuExit = "E&xit";
 inline constexpr std::string_view kMenuHelp = "&Help";
 inline constexpr std::string_view kMenuHelpTopics = "&Help Topics";
 inline constexpr std::string_view kMenuAbout = "&About Tailwright2...";
-inline constexpr std::string_view kAboutVersion = "Tailwright Version 2.0";
+// The About box's caption; its first line is this text, a space and the program's version.
+inline constexpr std::string_view kAboutCaption = "Tailwright Version";
+inline constexpr std::string_view kLegalNotice = "Copyright \u00a9 2026 VEXA. All rights reserved.";
 inline constexpr std::string_view kSoulVersionFormat = "KAVO SOUL ver %d";
 inline constexpr std::string_view kCustomVersionFormat = "CUSTOM ver %d";
 inline constexpr std::string_view kByteSuffix = " byte";
+// The help window.
+inline constexpr std::string_view kHelpTitle = "Tailwright 2 Help";
+inline constexpr std::string_view kHelpContents = "Contents";
+inline constexpr std::string_view kHelpBack = "Back";
+inline constexpr std::string_view kHelpForward = "Forward";
 inline constexpr std::string_view kOk = "OK";
 inline constexpr std::string_view kCancel = "Cancel";
 inline constexpr std::string_view kYes = "Yes";
