@@ -129,6 +129,10 @@ inline constexpr std::string_view kMediaInUse =
     "Another write to this Flashpod is in progress. Please wait until it has finished.";
 // The program's own demo Flashpod: its label ends with this, and the drive chooser names it so.
 inline constexpr std::string_view kDemoFlashpod = "Demo Flashpod";
+// Followed by the path of the file that could not be written.
+inline constexpr std::string_view kDemoFlashpodFailed = "The demo Flashpod could not be made. This file could not be written: ";
+// The drive chooser's row for a folder chosen with a folder chooser.
+inline constexpr std::string_view kOtherFolder = "Other folder...";
 }  // namespace texts
 
 }  // namespace tw

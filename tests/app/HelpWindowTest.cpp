@@ -79,6 +79,7 @@ TEST(HelpPages, EveryFixedMessageIsExplained) {
         {"media-in-use", texts::kMediaInUse},
         {"media-file-unreadable", texts::kMediaFileUnreadable},
         {"media-holds-link", texts::kMediaHoldsLink},
+        {"demo-flashpod-failed", texts::kDemoFlashpodFailed},
         {"system-error", {}},
     };
     const HelpPage messages = ReadPage(QStringLiteral("messages.html"));
