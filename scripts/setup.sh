@@ -39,10 +39,14 @@ install_missing
 
 if [ "$mode" = run ]; then
     build build
-    if [ -x build/bin/tailwright ]; then
+    if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
         exec build/bin/tailwright
     fi
-    exec build/bin/tailwright-cli --help
+    # Without a display the window cannot open: the same work on the demo Flashpod, in the terminal.
+    echo "No display (neither DISPLAY nor WAYLAND_DISPLAY is set): writing two sample packages to the demo Flashpod in the terminal instead."
+    build/bin/tailwright-cli write --demo --add "build/bin/Sample Boot/BOOT.ADD" \
+        --add "build/bin/Sample Dance/DANCE.ADD" --yes
+    exec build/bin/tailwright-cli info --demo
 fi
 
 echo "== build"
