@@ -58,6 +58,8 @@ void CMainFrame::OnExit() {
 }
 
 void CMainFrame::OnNew() {
+    // The form is greyed while a job runs; starting over waits for its end.
+    if (view_->model().busy() != BusyState::Idle) return;
     if (view_->editCommandsEnabled() && !view_->messages().AskYesNoText(texts::kStartOverUnwritten)) return;
     view_->OnInitialUpdate();
 }

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QEvent>
+#include <QFontMetrics>
 #include <QFile>
 #include <QGroupBox>
 #include <QHeaderView>
@@ -66,6 +67,16 @@ constexpr int kValueRole = Qt::UserRole;
 QString FromUtf8(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
 QString PathText(const std::filesystem::path& path) { return QFile::decodeName(PathToBytes(path).c_str()); }
 std::filesystem::path PathOf(const QString& text) { return PathFromBytes(QFile::encodeName(text).toStdString()); }
+
+// A label keeps to its place: where its text is wider than the place at the form's font (fonts
+// differ in their proportions), the text is drawn a little smaller rather than cut.
+void FitLabelText(QLabel& label) {
+    QFont font = label.parentWidget()->font();
+    constexpr qreal kSmallest = 7.0;
+    while (font.pointSizeF() > kSmallest && QFontMetrics(font).horizontalAdvance(label.text()) > label.width())
+        font.setPointSizeF(font.pointSizeF() - 0.5);
+    label.setFont(font);
+}
 
 template <typename Control>
 Control* Make(QWidget* form, int32_t id, const QString& accessibleName) {
@@ -193,8 +204,10 @@ QSize CTailwrightView::formSize() const {
 void CTailwrightView::PlaceControls() {
     const DialogUnits units(font());
     for (const Placement& place : kPlacements) {
-        if (auto* control = findChild<QWidget*>(QString::number(place.id), Qt::FindDirectChildrenOnly))
-            control->setGeometry(units.Rect(place.x, place.y, place.width, place.height));
+        auto* control = findChild<QWidget*>(QString::number(place.id), Qt::FindDirectChildrenOnly);
+        if (!control) continue;
+        control->setGeometry(units.Rect(place.x, place.y, place.width, place.height));
+        if (auto* label = qobject_cast<QLabel*>(control)) FitLabelText(*label);
     }
 }
 
