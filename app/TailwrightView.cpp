@@ -283,13 +283,9 @@ void CTailwrightView::ClearSelectionsBut(QObject* area) {
 
 bool CTailwrightView::editCommandsEnabled() const { return editCommandsEnabled_; }
 
-void CTailwrightView::OnWrite() {
-    if (editCommandsEnabled_) model_.WriteToMedia();
-}
+void CTailwrightView::OnWrite() { model_.WriteToMedia(); }
 
-void CTailwrightView::OnUndo() {
-    if (editCommandsEnabled_) model_.Undo();
-}
+void CTailwrightView::OnUndo() { model_.Undo(); }
 
 void CTailwrightView::OnDriveButton() {
     const std::optional<std::filesystem::path> chosen = ChooseMedia(this);

@@ -124,19 +124,21 @@ TEST(MainWindow, TheStoredPathsFillTheDrivePathAndTheFolderBox) {
     EXPECT_EQ(otherFolders->currentText(), WindowFixture::Shown(other.dir / "mine"));
 }
 
+// Chooses File > Exit with the mouse and answers a question with `answer`: whether one came, and its text.
+std::pair<bool, QString> ChooseExit(CMainFrame& frame, QMessageBox::StandardButton answer) {
+    BoxAnswer box(answer);
+    ClickMenuItem(frame, Q(texts::kMenuFile), Q(texts::kMenuExit));
+    box.Settle();
+    return {box.asked, box.text};
+}
+
 TEST(MainWindow, ExitAsksOnlyWhileWriteIsEnabledAndNoKeepsTheProgram) {
     WindowFixture window;
     CMainFrame& frame = window.Start();
     window.OpenMedia();
     window.AssignByGesture();
-    EXPECT_TRUE(window.Find(kIdWrite)->isEnabled());
     EXPECT_TRUE(MenuItem(frame, texts::kMenuWrite)->isEnabled());
-
-    BoxAnswer no(QMessageBox::No);
-    ClickMenuItem(frame, Q(texts::kMenuFile), Q(texts::kMenuExit));
-    no.Settle();
-    EXPECT_TRUE(no.asked);
-    EXPECT_EQ(no.text, Q(Text(kTextExitUnwritten)));
+    EXPECT_EQ(ChooseExit(frame, QMessageBox::No), std::make_pair(true, Q(Text(kTextExitUnwritten))));
     EXPECT_TRUE(frame.isVisible());
     EXPECT_TRUE(window.Find(kIdWrite)->isEnabled());
 
@@ -144,10 +146,7 @@ TEST(MainWindow, ExitAsksOnlyWhileWriteIsEnabledAndNoKeepsTheProgram) {
     PressKey(frame, Qt::Key_Z, Qt::ControlModifier);
     EXPECT_FALSE(window.Find(kIdWrite)->isEnabled());
     EXPECT_FALSE(MenuItem(frame, texts::kMenuUndo)->isEnabled());
-    BoxAnswer none(QMessageBox::Yes);
-    ClickMenuItem(frame, Q(texts::kMenuFile), Q(texts::kMenuExit));
-    none.Settle();
-    EXPECT_FALSE(none.asked);
+    EXPECT_FALSE(ChooseExit(frame, QMessageBox::Yes).first);
     EXPECT_FALSE(frame.isVisible());
 }
 
@@ -156,10 +155,7 @@ TEST(MainWindow, ExitWithPendingEditsAndYesCloses) {
     CMainFrame& frame = window.Start();
     window.OpenMedia();
     window.AssignByGesture();
-    BoxAnswer yes(QMessageBox::Yes);
-    ClickMenuItem(frame, Q(texts::kMenuFile), Q(texts::kMenuExit));
-    yes.Settle();
-    EXPECT_TRUE(yes.asked);
+    EXPECT_TRUE(ChooseExit(frame, QMessageBox::Yes).first);
     EXPECT_FALSE(frame.isVisible());
 }
 
