@@ -92,7 +92,6 @@ TEST(FormLayout, RestoringAfterMinimisingPutsEverythingBack) {
 }
 
 TEST(FormLayout, TwoControlsForcedIntoOverlapLeaveTheLaterOneEmpty) {
-    test::EnsureApplication();
     QWidget form;
     form.resize(200, 40);
     auto* first = new QLabel(QStringLiteral("first"), &form);

@@ -13,9 +13,28 @@
 #include "support/PackageBuilder.h"
 
 namespace tw::test {
+namespace {
+
+// The application goes before the process's exit handlers run: Qt's own global objects, which its
+// children still use as they go, are gone by then.
+class ApplicationEnvironment : public ::testing::Environment {
+public:
+    void SetUp() override { application_ = std::make_unique<QApplication>(argc_, argv_); }
+    void TearDown() override { application_.reset(); }
+
+private:
+    int argc_ = 1;
+    char name_[10] = "tests_app";
+    char* argv_[2] = {name_, nullptr};
+    std::unique_ptr<QApplication> application_;
+};
+
+// gtest owns the environments it is given.
+const ::testing::Environment* const kApplication = ::testing::AddGlobalTestEnvironment(new ApplicationEnvironment);
+
+}  // namespace
 
 WindowFixture::WindowFixture() : programFolder(dir / "program") {
-    EnsureApplication();
     WriteCapacityFile(programFolder, 2, 40, 12, 5);
     SetProgramDataFolder(programFolder);
     // The one package of the Custom Data folder the window starts with (the program folder).

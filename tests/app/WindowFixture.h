@@ -1,7 +1,8 @@
 #pragma once
 // The main window for widget tests, on Qt's offscreen platform: a program data folder of the
 // test's own, settings in memory, a volume double and a temporary folder in the test's folder, so
-// that nothing of the user's is read or touched.
+// that nothing of the user's is read or touched. The process's QApplication lives from before the
+// first test until after the last one.
 
 #include <QApplication>
 #include <QMenu>
@@ -17,15 +18,6 @@
 #include "support/TempDir.h"
 
 namespace tw::test {
-
-// The process's application, made once.
-inline void EnsureApplication() {
-    if (QApplication::instance()) return;
-    static int argc = 1;
-    static char name[] = "tests_app";
-    static char* argv[] = {name, nullptr};
-    static QApplication application(argc, argv);
-}
 
 class WindowFixture {
 public:
