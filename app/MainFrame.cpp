@@ -1,6 +1,7 @@
 #include "app/MainFrame.h"
 
 #include <QAction>
+#include <QCloseEvent>
 #include <QKeySequence>
 #include <QMenuBar>
 
@@ -55,6 +56,17 @@ void CMainFrame::CreateMenus() {
 void CMainFrame::OnExit() {
     if (view_->editCommandsEnabled() && !view_->messages().AskYesNo(kTextExitUnwritten)) return;
     close();
+}
+
+void CMainFrame::closeEvent(QCloseEvent* event) {
+    CMediaModel& model = view_->model();
+    switch (model.busy()) {
+        case BusyState::Writing:
+        case BusyState::Ejecting: event->ignore(); return;
+        case BusyState::Scanning: model.CancelScan(); break;
+        case BusyState::Idle: break;
+    }
+    QMainWindow::closeEvent(event);
 }
 
 void CMainFrame::OnNew() {

@@ -24,6 +24,11 @@ public:
     // Ctrl+N: starts the form over, as at start; asks first while Write is enabled.
     void OnNew();
 
+protected:
+    // The close box and Exit close without a question of their own; a write or an eject that
+    // runs keeps the window until it has ended, a package scan is stopped.
+    void closeEvent(QCloseEvent* event) override;
+
 private:
     void CreateMenus();
 

@@ -159,6 +159,33 @@ TEST(MainWindow, ExitWithPendingEditsAndYesCloses) {
     EXPECT_FALSE(frame.isVisible());
 }
 
+TEST(MainWindow, AWriteThatRunsKeepsTheWindowUntilItHasEnded) {
+    WindowFixture window;
+    CMainFrame& frame = window.Start();
+    window.OpenMedia();
+    window.AssignByGesture();
+    {
+        BoxAnswer ok(QMessageBox::Ok);
+        QTest::mouseClick(window.Find(kIdWrite), Qt::LeftButton);
+        EXPECT_EQ(ok.text, Q(Text(kTextConfirmWrite)));
+    }
+    ASSERT_EQ(window.view().model().busy(), BusyState::Writing);
+    EXPECT_FALSE(frame.close());
+    EXPECT_TRUE(frame.isVisible());
+    // Every control that would change the media side waits too.
+    for (int32_t id : kMediaControls) EXPECT_FALSE(window.Find(id)->isEnabled()) << id;
+    for (int32_t id : kWriteControls) EXPECT_FALSE(window.Find(id)->isEnabled()) << id;
+    {
+        // The write ends with the eject question.
+        BoxAnswer no(QMessageBox::No);
+        window.WaitUntilIdle();
+        no.Settle();
+        EXPECT_EQ(no.text, Q(Text(kTextAskEject)));
+    }
+    EXPECT_FALSE(window.Find(kIdWrite)->isEnabled());
+    EXPECT_TRUE(frame.close());
+}
+
 TEST(MainWindow, CtrlNStartsOverAndAsksOnlyWhileWriteIsEnabled) {
     WindowFixture window;
     CMainFrame& frame = window.Start();

@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QAbstractButton>
+#include <QPushButton>
 #include <QMenuBar>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
@@ -95,7 +96,9 @@ BoxAnswer::BoxAnswer(QMessageBox::StandardButton button) : button_(button) {
         timer_.stop();
         asked = true;
         text = box->text();
-        QTest::mouseClick(box->button(button_), Qt::LeftButton);
+        QAbstractButton* button = box->button(button_);
+        // A box without that button (a message with OK only) is closed with the one it has.
+        QTest::mouseClick(button ? button : static_cast<QAbstractButton*>(box->defaultButton()), Qt::LeftButton);
     });
     timer_.start();
 }

@@ -49,7 +49,8 @@ public:
     std::unique_ptr<app::CMainFrame> frame;
 };
 
-// Answers the next message box with `button` (with a real click) and keeps its text. Arm it
+// Answers the next message box with `button` (with a real click; a box without it with its
+// default button) and keeps its text. Arm it
 // before the action that may ask; `asked` says whether a box came.
 class BoxAnswer {
 public:
