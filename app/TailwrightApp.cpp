@@ -1,6 +1,6 @@
 #include "app/TailwrightApp.h"
 
-#include <QGuiApplication>
+#include <QApplication>
 #include <iostream>
 
 #include "app/SplashWindow.h"
@@ -13,7 +13,7 @@ namespace {
 // Tells the user that a copy already runs. On the offscreen platform nobody sees the box, so the
 // text also goes to standard error, where whoever started the copy reads it.
 void ShowAlreadyRunning() {
-    if (QGuiApplication::platformName() == QStringLiteral("offscreen"))
+    if (QApplication::platformName() == QStringLiteral("offscreen"))
         std::cerr << Text(kTextAlreadyRunning) << std::endl;
     WindowMessages().Show(kTextAlreadyRunning);
 }
@@ -24,6 +24,8 @@ CTailwrightApp::CTailwrightApp() = default;
 CTailwrightApp::~CTailwrightApp() = default;
 
 bool CTailwrightApp::InitInstance(const QStringList& arguments, CTailwrightView::Services services) {
+    // The notice of a second copy, too, closes on such a request.
+    terminationRequest_.emplace([] { QApplication::closeAllWindows(); });
     guard_.emplace(InstanceGuard::Take());
     switch (guard_->decision()) {
         case StartDecision::EndSilently: return false;

@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "app/MainFrame.h"
+#include "app/TerminationRequest.h"
 #include "platform/InstanceGuard.h"
 
 namespace tw::app {
@@ -27,6 +28,7 @@ public:
     CMainFrame* mainFrame() { return frame_.get(); }
 
 private:
+    std::optional<TerminationRequest> terminationRequest_;
     std::optional<InstanceGuard> guard_;
     std::unique_ptr<CMainFrame> frame_;
 };

@@ -33,7 +33,8 @@ namespace {
 constexpr int kFormWidth = 443;
 constexpr int kFormHeight = 303;
 
-// Where each control stands in the form, in dialog units.
+// Where each control stands in the form, in dialog units. The folder box is as high as its closed
+// field; the list it drops is the toolkit's.
 struct Placement {
     int32_t id;
     int x, y, width, height;
@@ -233,6 +234,10 @@ void CTailwrightView::OnInitialUpdate() {
     PlaceControls();
     FitFrame();
     model_.ResetMediaSide();
+    // The banner is as large as its picture, when there is one.
+    const QPixmap banner = TitleBanner(devicePixelRatioF());
+    banner_->setPixmap(banner);
+    if (!banner.isNull()) banner_->resize(banner.deviceIndependentSize().toSize());
     driveButton_->setIcon(DriveIcon());
     trash_->setIcon(TrashIcon());
     trash_->setIconSize(trash_->size() - QSize(4, 4));

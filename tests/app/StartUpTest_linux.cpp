@@ -83,10 +83,11 @@ public:
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
 
-    void Signal(int signal) {
-        if (pid_ <= 0) return;
+    // Sends `signal` and waits for the copy to end; as Wait.
+    int Signal(int signal) {
+        if (pid_ <= 0) return -1;
         kill(pid_, signal);
-        Wait();
+        return Wait();
     }
 
     // Everything it wrote to standard error so far.
@@ -152,15 +153,16 @@ TEST_F(StartUp, ASecondCopyGivesNoticeOnceAndAThirdEndsSilently) {
     EXPECT_EQ(third.Wait(), 0);
     EXPECT_EQ(third.said().find(notice), std::string::npos);
 
-    // Ending the second copy is what closing its notice does to the markers.
-    second.Signal(SIGTERM);
+    // A request to end closes the notice as its OK button does, and the second copy ends.
+    EXPECT_EQ(second.Signal(SIGTERM), 0);
     EXPECT_EQ(Count(second.said(), notice), 1u);
 
     // With the notice gone, the next copy gives it again.
     Copy fourth(home.path());
     EXPECT_TRUE(fourth.WaitForText(notice));
-    fourth.Signal(SIGTERM);
-    first.Signal(SIGTERM);
+    EXPECT_EQ(fourth.Signal(SIGTERM), 0);
+    // The first copy closes its window on the same request and ends in order.
+    EXPECT_EQ(first.Signal(SIGTERM), 0);
     EXPECT_EQ(first.said().find(notice), std::string::npos);
 }
 
