@@ -35,7 +35,7 @@ constexpr int32_t kWriteControls[] = {kIdWrite, kIdUndo};
 
 // A key pressed in the main window, made the active window first (as the user's click would).
 void PressKey(QWidget& frame, Qt::Key key, Qt::KeyboardModifiers modifiers) {
-    QApplication::setActiveWindow(&frame);
+    frame.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&frame));
     QTest::keyClick(&frame, key, modifiers);
 }
