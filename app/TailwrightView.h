@@ -6,7 +6,6 @@
 // decides, the view never keeps a rule of its own.
 
 #include <QIcon>
-#include <QPointer>
 #include <QWidget>
 #include <filesystem>
 #include <vector>
