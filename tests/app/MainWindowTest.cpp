@@ -134,9 +134,7 @@ std::pair<bool, QString> ChooseExit(CMainFrame& frame, QMessageBox::StandardButt
 
 TEST(MainWindow, ExitAsksOnlyWhileWriteIsEnabledAndNoKeepsTheProgram) {
     WindowFixture window;
-    CMainFrame& frame = window.Start();
-    window.OpenMedia();
-    window.AssignByGesture();
+    CMainFrame& frame = window.StartWithPendingEdits();
     EXPECT_TRUE(MenuItem(frame, texts::kMenuWrite)->isEnabled());
     EXPECT_EQ(ChooseExit(frame, QMessageBox::No), std::make_pair(true, Q(Text(kTextExitUnwritten))));
     EXPECT_TRUE(frame.isVisible());
@@ -152,18 +150,14 @@ TEST(MainWindow, ExitAsksOnlyWhileWriteIsEnabledAndNoKeepsTheProgram) {
 
 TEST(MainWindow, ExitWithPendingEditsAndYesCloses) {
     WindowFixture window;
-    CMainFrame& frame = window.Start();
-    window.OpenMedia();
-    window.AssignByGesture();
+    CMainFrame& frame = window.StartWithPendingEdits();
     EXPECT_TRUE(ChooseExit(frame, QMessageBox::Yes).first);
     EXPECT_FALSE(frame.isVisible());
 }
 
 TEST(MainWindow, AWriteThatRunsKeepsTheWindowUntilItHasEnded) {
     WindowFixture window;
-    CMainFrame& frame = window.Start();
-    window.OpenMedia();
-    window.AssignByGesture();
+    CMainFrame& frame = window.StartWithPendingEdits();
     {
         BoxAnswer ok(QMessageBox::Ok);
         QTest::mouseClick(window.Find(kIdWrite), Qt::LeftButton);

@@ -88,6 +88,13 @@ void WindowFixture::AssignByGesture() {
     ASSERT_TRUE(view().editCommandsEnabled());
 }
 
+app::CMainFrame& WindowFixture::StartWithPendingEdits() {
+    Start();
+    OpenMedia();
+    AssignByGesture();
+    return *frame;
+}
+
 BoxAnswer::BoxAnswer(QMessageBox::StandardButton button) : button_(button) {
     timer_.setInterval(0);
     QObject::connect(&timer_, &QTimer::timeout, [this] {

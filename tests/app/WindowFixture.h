@@ -42,6 +42,8 @@ public:
     void OpenMedia();
     // The package of the Custom Data folder, assigned by selecting its row and clicking "<".
     void AssignByGesture();
+    // Start, OpenMedia and AssignByGesture: the window with edits not yet written.
+    app::CMainFrame& StartWithPendingEdits();
 
     TempDir dir;
     MemorySettings settings;
