@@ -44,9 +44,11 @@ bool WindowMessages::AskOkCancel(int textId) {
                QMessageBox::Ok) == QMessageBox::Ok;
 }
 
-bool WindowMessages::AskYesNo(int textId) {
-    return Box(owner_, QMessageBox::Question, Text(textId), QMessageBox::Yes | QMessageBox::No,
-               QMessageBox::Yes) == QMessageBox::Yes;
+bool WindowMessages::AskYesNo(int textId) { return AskYesNoText(Text(textId)); }
+
+bool WindowMessages::AskYesNoText(std::string_view text) {
+    return Box(owner_, QMessageBox::Question, text, QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes) ==
+           QMessageBox::Yes;
 }
 
 void WindowMessages::ShowSystemError(int code) { ShowText(SystemErrorText(code)); }

@@ -23,6 +23,8 @@ public:
     void ShowText(std::string_view text) override;
     bool AskOkCancel(int textId) override;
     bool AskYesNo(int textId) override;
+    // A text without a number, with Yes and No; true for Yes.
+    bool AskYesNoText(std::string_view text);
     void ShowSystemError(int code) override;
     void ShowProgress() override;
     void HideProgress() override;

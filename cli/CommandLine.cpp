@@ -3,6 +3,7 @@
 #include <iostream>
 
 #include "media/DemoFlashpod.h"
+#include "media/ProgramSetup.h"
 #include "platform/qt/Settings.h"
 
 namespace tw::cli {
@@ -52,12 +53,7 @@ GlobalOptions& Options() {
     return options;
 }
 
-int ProgramRegion() {
-    if (Options().region) return *Options().region;
-    std::string id;
-    ProgramSettings().Read(kSettingId, id);
-    return id == "2" ? 2 : 3;
-}
+int ProgramRegion() { return Options().region.value_or(ReadProgramSetup(ProgramSettings()).programRegion); }
 
 std::optional<QStringList> WithDemoFlashpod(QStringList arguments) {
     const QString word = QString::fromLatin1(kDemoWord.data(), static_cast<qsizetype>(kDemoWord.size()));

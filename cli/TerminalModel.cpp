@@ -6,23 +6,19 @@
 #include <iostream>
 
 #include "cli/CommandLine.h"
-#include "library/CapacityTable.h"
-#include "platform/ProgramData.h"
+#include "media/ProgramSetup.h"
 #include "platform/StopRequest.h"
-#include "platform/Strings.h"
 #include "platform/qt/Settings.h"
 
 namespace tw::cli {
 
 TerminalModel::TerminalModel() {
     const GlobalOptions& options = Options();
-    CapacityTable capacity;
-    LoadCapacityTable(ProgramDataFolder(), capacity);
-    model.Configure(ProgramRegion(), options.language.value_or(Text(kTextBuildLanguage) == "JP" ? 2 : 3),
-                    std::move(capacity));
-    std::string folder;
-    ProgramSettings().Read(kSettingCusPath, folder);
-    model.SetCustomDataFolder(folder);
+    ProgramSetup setup = ReadProgramSetup(ProgramSettings());
+    setup.programRegion = ProgramRegion();
+    setup.uiLanguage = options.language.value_or(setup.uiLanguage);
+    ConfigureModel(model, setup);
+    model.SetCustomDataFolder(setup.customDataFolder);
     model.SetObserver(ProgressObserver());
 }
 

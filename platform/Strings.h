@@ -69,6 +69,7 @@ inline constexpr std::string_view kGameMode1 = "Game Mode 1";
 inline constexpr std::string_view kGameMode2 = "Game Mode 2";
 inline constexpr std::string_view kGameMode3 = "Game Mode 3";
 inline constexpr std::string_view kDrivePath = "Drive Path";
+inline constexpr std::string_view kFolder = "Folder";
 inline constexpr std::string_view kBrowse = "Browse..";
 inline constexpr std::string_view kFlashpodContents = "Flashpod Contents";
 inline constexpr std::string_view kGameModeCustomData = "Game Mode Custom Data";
@@ -98,6 +99,9 @@ inline constexpr std::string_view kHelpTitle = "Tailwright 2 Help";
 inline constexpr std::string_view kHelpContents = "Contents";
 inline constexpr std::string_view kHelpBack = "Back";
 inline constexpr std::string_view kHelpForward = "Forward";
+// Asked by Ctrl+N, which starts the form over, while there are unwritten edits (as 61234 is by Exit).
+inline constexpr std::string_view kStartOverUnwritten =
+    "Custom Data has not been written to the Flashpod. Do you still wish to start over?";
 inline constexpr std::string_view kOk = "OK";
 inline constexpr std::string_view kCancel = "Cancel";
 inline constexpr std::string_view kYes = "Yes";

@@ -1,5 +1,7 @@
 // The widget tests share one QApplication for the whole test program (on the offscreen platform
-// that CTest selects), made before the first test and destroyed after the last.
+// that CTest selects), made before the first test and destroyed after the last: it must go before
+// the process's exit handlers run, as Qt's own global objects, which its children still use as
+// they go, are gone by then.
 #include <memory>
 
 #include <QApplication>

@@ -1,0 +1,12 @@
+// tailwright: the window. Qt's own command-line options are taken by QApplication first.
+
+#include <QApplication>
+
+#include "app/TailwrightApp.h"
+
+int main(int argc, char* argv[]) {
+    QApplication application(argc, argv);
+    tw::app::CTailwrightApp program;
+    if (!program.InitInstance(QApplication::arguments(), tw::app::CTailwrightView::PlatformServices())) return 0;
+    return QApplication::exec();
+}
