@@ -36,7 +36,7 @@ in_debian() { chroot "$root" env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin HOME=/roo
 echo "-- apt-get install ./tailwright.deb"
 in_debian env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends /tmp/tailwright.deb \
     > "$root/tmp/install.log" 2>&1 || { cat "$root/tmp/install.log"; exit 1; }
-in_debian env QT_QPA_PLATFORM=offscreen tailwright --version
+in_debian tailwright --version
 in_debian tailwright-cli --version
 in_debian test -f /usr/share/applications/tailwright.desktop
 in_debian test -f /usr/share/icons/hicolor/scalable/apps/tailwright.svg

@@ -26,19 +26,21 @@ namespace {
 namespace fs = std::filesystem;
 using test::TempDir;
 
-// A started copy of the program. What it writes to standard error comes back through a pipe.
+// A started copy of the program, with `words` after its name, on the offscreen platform or with
+// no display at all. What it writes to standard output and standard error comes back through a
+// pipe.
 class Copy {
 public:
-    explicit Copy(const fs::path& home) {
+    explicit Copy(const fs::path& home, const std::vector<std::string>& words = {}, bool offscreen = true) {
         int errors[2];
         if (pipe2(errors, O_CLOEXEC) != 0) return;
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
         posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+        posix_spawn_file_actions_adddup2(&actions, errors[1], STDOUT_FILENO);
         posix_spawn_file_actions_adddup2(&actions, errors[1], STDERR_FILENO);
         std::vector<std::string> environment = {
-            "QT_QPA_PLATFORM=offscreen",
+            offscreen ? "QT_QPA_PLATFORM=offscreen" : "LANG=C.UTF-8",
             "HOME=" + home.string(),
             "XDG_CONFIG_HOME=" + (home / "config").string(),
             "XDG_RUNTIME_DIR=" + (home / "runtime").string(),
@@ -49,7 +51,10 @@ public:
         for (auto& entry : environment) env.push_back(entry.data());
         env.push_back(nullptr);
         std::string program = TW_TAILWRIGHT;
-        std::vector<char*> arguments = {program.data(), nullptr};
+        std::vector<std::string> all = words;
+        std::vector<char*> arguments = {program.data()};
+        for (std::string& word : all) arguments.push_back(word.data());
+        arguments.push_back(nullptr);
         if (posix_spawn(&pid_, program.c_str(), &actions, nullptr, arguments.data(), env.data()) != 0) pid_ = -1;
         posix_spawn_file_actions_destroy(&actions);
         close(errors[1]);
@@ -178,6 +183,20 @@ TEST_F(StartUp, AfterTheFirstCopyWasKilledTheNextStartsNormally) {
     Copy another(home.path());
     EXPECT_TRUE(another.WaitForText(notice));
     EXPECT_EQ(next.said().find(notice), std::string::npos);
+}
+
+TEST_F(StartUp, WithoutADisplayOnlyTheVersionAndTheUsageAreAnswered) {
+    Copy version(home.path(), {"--version"}, false);
+    EXPECT_EQ(version.Wait(), 0);
+    EXPECT_EQ(version.said(), "tailwright 2.0\n");
+    Copy help(home.path(), {"--help"}, false);
+    EXPECT_EQ(help.Wait(), 0);
+    EXPECT_NE(help.said().find("Usage:"), std::string::npos) << help.said();
+    // The window: one line that says why not, never Qt's abort.
+    Copy window(home.path(), {}, false);
+    EXPECT_EQ(window.Wait(), 1);
+    EXPECT_EQ(Count(window.said(), "\n"), 1u) << window.said();
+    EXPECT_NE(window.said().find("no display"), std::string::npos) << window.said();
 }
 
 TEST(SplashSwitch, EmbeddingAndAutomationStartsShowNoSplash) {
