@@ -22,9 +22,7 @@ using tw::test::ReadFile;
 using tw::test::WriteFile;
 
 int main(int argc, char** argv) {
-    const auto seedFolder = tw::fuzz::SeedFolder(argc, argv);
-    if (!seedFolder) return 2;
-    const fs::path& folder = *seedFolder;
+    const fs::path folder = tw::fuzz::SeedFolder(argc, argv);
 
     tw::test::TempDir media;
     if (tw::WriteDemoMedia(media.path(), {}) != 0) return 1;

@@ -10,9 +10,7 @@
 using tw::test::WriteFile;
 
 int main(int argc, char** argv) {
-    const auto seedFolder = tw::fuzz::SeedFolder(argc, argv);
-    if (!seedFolder) return 2;
-    const std::filesystem::path& folder = *seedFolder;
+    const std::filesystem::path folder = tw::fuzz::SeedFolder(argc, argv);
 
     WriteFile(folder / "every.manifest",
               "\xEF\xBB\xBF# every statement\n"

@@ -9,9 +9,7 @@
 using tw::test::WriteFile;
 
 int main(int argc, char** argv) {
-    const auto seedFolder = tw::fuzz::SeedFolder(argc, argv);
-    if (!seedFolder) return 2;
-    const std::filesystem::path& folder = *seedFolder;
+    const std::filesystem::path folder = tw::fuzz::SeedFolder(argc, argv);
 
     WriteFile(folder / "packages", "*.ADD\nDANCE.ADD\nalarm.add\nREADME.TXT\nGame/GAME.ADD\nGame/INTRO.DAT\n"
                                    "Nested.ADD/\nNested.ADD/INNER.ADD\nX.ADD.BAK\n.ADD\n");

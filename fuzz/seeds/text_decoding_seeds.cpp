@@ -11,9 +11,7 @@
 using tw::test::WriteFile;
 
 int main(int argc, char** argv) {
-    const auto seedFolder = tw::fuzz::SeedFolder(argc, argv);
-    if (!seedFolder) return 2;
-    const std::filesystem::path& folder = *seedFolder;
+    const std::filesystem::path folder = tw::fuzz::SeedFolder(argc, argv);
 
     WriteFile(folder / "sjis", "\x83\x51\x81\x5B\x83\x80 \x91\xCC\x8C\xB1\x94\xC5 \xB1\xB2\xB3 \x5C");
     WriteFile(folder / "cp1252", "Caf\xE9 \x80 \x81\x8D\x8F\x90\x9D \x9F\xFF");
