@@ -21,7 +21,6 @@
 #include "engine/GzipHeader.h"
 #include "FuzzSupport.h"
 #include "platform/Messages.h"
-#include "platform/ScratchFolder.h"
 #include "tests/support/ZlibReference.h"
 
 namespace {
@@ -35,9 +34,7 @@ using tw::fuzz::WriteBytes;
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static const tw::ScratchFolder scratch("fuzz-gzip");
-    const fs::path& folder = scratch.path();
-    Check(!folder.empty(), "a scratch folder can be made");
+    const fs::path& folder = tw::fuzz::HarnessScratch("fuzz-gzip");
 
     if (auto header = tw::GzipHeaderLength(std::span(data, size))) Check(*header <= size, "the header ends inside the file");
 

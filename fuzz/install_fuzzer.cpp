@@ -10,15 +10,9 @@
 // (gzip, directory only). Below ZEPH-Q\APP\DATA\P\: GVAR, RVAR, FVAR. Also ZEPH-Q\APP\X.DAT and
 // ZEPH-Q\APP\GAME\STTFF1.DAT, and an archive of another name, ZEPH-Q\EXTRA\OTHER.ODA (gzip).
 
-#include <unistd.h>
-
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <map>
 #include <set>
 #include <string>
@@ -28,6 +22,7 @@
 #include "engine/CustomDataPackage.h"
 #include "engine/GzipFile.h"
 #include "engine/VarFile.h"
+#include "FuzzSupport.h"
 #include "platform/Messages.h"
 #include "platform/Paths.h"
 
@@ -35,20 +30,10 @@ namespace fs = std::filesystem;
 
 namespace {
 
-void Check(bool condition, const char* what) {
-    if (condition) return;
-    std::fprintf(stderr, "install fuzzer: %s\n", what);
-    std::abort();
-}
+using tw::fuzz::Check;
+using tw::fuzz::Snapshot;
 
-const fs::path& ScratchRoot() {
-    static const fs::path root = [] {
-        fs::path path = fs::temp_directory_path() / ("tw-fuzz-install-" + std::to_string(::getpid()));
-        fs::remove_all(path);
-        return path;
-    }();
-    return root;
-}
+const fs::path& ScratchRoot() { return tw::fuzz::HarnessScratch("fuzz-install"); }
 
 // Where the media and the work root lie: two levels below the scratch root, so that a path that
 // climbs out of either lands where the checks see it.
@@ -59,8 +44,7 @@ fs::path PackagePath() { return ScratchRoot() / "package.ADD"; }
 
 void WriteBytes(const fs::path& path, std::string_view bytes) {
     fs::create_directories(path.parent_path());
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    tw::fuzz::WriteBytes(path, bytes);
 }
 
 void Put32(std::string& bytes, std::size_t at, std::uint32_t value) {
@@ -124,20 +108,6 @@ void MakeMedia(const fs::path& root) {
     WriteBytes(root / "ZEPH-Q" / "APP" / "GAME" / "STTFF1.DAT", "slot two");
 }
 
-std::map<std::string, std::string> Snapshot(const fs::path& root) {
-    std::map<std::string, std::string> files;
-    for (const auto& entry : fs::recursive_directory_iterator(root)) {
-        std::string key = fs::relative(entry.path(), root).generic_string();
-        if (entry.is_directory()) {
-            files[key + "/"] = "";
-        } else {
-            std::ifstream in(entry.path(), std::ios::binary);
-            files[key] = std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-        }
-    }
-    return files;
-}
-
 std::set<std::string> Names(const fs::path& folder) {
     std::set<std::string> names;
     for (const auto& entry : fs::directory_iterator(folder)) names.insert(entry.path().filename().string());
@@ -187,12 +157,12 @@ void InstallOnce(std::string_view slotType, int itemState, int rvarSkipFlag, int
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    // Made anew for every input and removed afterwards, since the fuzzer may end without exit().
-    // The media is made once and written out anew for every input.
+    // The media is made once and written out anew for every input, into a scratch folder emptied
+    // before and after each input.
     static const std::map<std::string, std::string> media = [] {
         MakeMedia(MediaRoot());
         auto files = Snapshot(MediaRoot());
-        fs::remove_all(ScratchRoot());
+        tw::fuzz::EmptyFolder(ScratchRoot());
         return files;
     }();
     for (const auto& [name, bytes] : media) {
@@ -206,6 +176,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     InstallOnce("", 1, 0, 2);
     InstallOnce("PLAYMODE2", 7, 1, 1);
     Check(Snapshot(MediaRoot()) == media, "the media changed");
-    fs::remove_all(ScratchRoot());
+    tw::fuzz::EmptyFolder(ScratchRoot());
     return 0;
 }

@@ -15,7 +15,6 @@
 #include "engine/OdaArchive.h"
 #include "FuzzSupport.h"
 #include "platform/Messages.h"
-#include "platform/ScratchFolder.h"
 
 namespace {
 
@@ -39,9 +38,7 @@ bool SameMembers(const tw::OdaArchive& a, const tw::OdaArchive& b) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static const tw::ScratchFolder scratch("fuzz-oda");
-    const fs::path& folder = scratch.path();
-    Check(!folder.empty(), "a scratch folder can be made");
+    const fs::path& folder = tw::fuzz::HarnessScratch("fuzz-oda");
 
     const fs::path input = folder / "IN.ODA";
     WriteBytes(input, data, size);

@@ -4,19 +4,15 @@
 // folder, every listed member must be a safe path that was written, and the result must be one of
 // the package results.
 
-#include <unistd.h>
-
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <string>
 #include <string_view>
 
 #include "engine/CustomDataPackage.h"
+#include "FuzzSupport.h"
 #include "platform/Messages.h"
 #include "platform/Paths.h"
 
@@ -24,20 +20,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-void Check(bool condition, const char* what) {
-    if (condition) return;
-    std::fprintf(stderr, "package fuzzer: %s\n", what);
-    std::abort();
-}
+using tw::fuzz::Check;
 
-const fs::path& ScratchRoot() {
-    static const fs::path root = [] {
-        fs::path path = fs::temp_directory_path() / ("tw-fuzz-package-" + std::to_string(::getpid()));
-        fs::remove_all(path);
-        return path;
-    }();
-    return root;
-}
+const fs::path& ScratchRoot() { return tw::fuzz::HarnessScratch("fuzz-package"); }
 
 // The name under which the work root keeps a member path: its components in capitals, the way
 // a member path finds an existing file whatever its letter case.
@@ -97,13 +82,8 @@ void ExtractOnce(const fs::path& packagePath, std::uint64_t fileSize, std::strin
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    // Made anew for every input and removed afterwards, since the fuzzer may end without exit().
-    fs::create_directories(ScratchRoot());
     const fs::path packagePath = ScratchRoot() / "package.ADD";
-    {
-        std::ofstream out(packagePath, std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
-    }
+    tw::fuzz::WriteBytes(packagePath, data, size);
 
     tw::CustomDataPackage header;
     int result = header.ReadHeader(packagePath);
@@ -115,6 +95,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     ExtractOnce(packagePath, size, "", 1, 0);
     ExtractOnce(packagePath, size, "PLAYMODE2", 7, 1);
-    fs::remove_all(ScratchRoot());
+    tw::fuzz::EmptyFolder(ScratchRoot());
     return 0;
 }

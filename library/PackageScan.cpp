@@ -15,7 +15,8 @@ std::vector<fs::path> FindPackageFiles(const fs::path& folder, const Progress* p
     std::vector<fs::path> subfolders;
     for (const auto& entry : ListDirectory(folder, error)) {
         if (CancelRequested(progress)) return {};
-        if (fs::is_directory(entry.path(), error)) subfolders.push_back(entry.path());
+        // A link is no subfolder: the scan never passes one.
+        if (fs::is_directory(fs::symlink_status(entry.path(), error))) subfolders.push_back(entry.path());
     }
     std::vector<fs::path> top, found;
     CollectMatches(folder, kPackagePattern, top, true, progress);

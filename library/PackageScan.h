@@ -1,7 +1,7 @@
 #pragma once
 // The packages of a Custom Data folder: every *.ADD file directly in the folder or in one of its
-// immediate subfolders whose header suits the program's region and the open media's CUSTOM
-// version.
+// immediate subfolders (a link to a folder is none) whose header suits the program's region and
+// the open media's CUSTOM version.
 
 #include <filesystem>
 #include <functional>

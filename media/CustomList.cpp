@@ -64,6 +64,9 @@ std::string FormatCustomList(const MediaEntryList& list) {
     std::string out = "KAVOWARE\t" + Field(list.headerText) + "\tnull\tnull\tnull\tnull\r\n";
     for (const auto& e : list.entries) {
         if (e.editState == DELETE_ITEM) continue;
+        // A line that starts with '/' is a comment: such a type name goes after a tab, which the
+        // reader passes over.
+        if (e.typeName.starts_with('/')) out += '\t';
         out += Field(e.typeName) + '\t' + Field(e.typeLabelLang2) + '\t' + Field(e.typeLabelOther) + '\t' +
                Field(e.nameLang2) + '\t' + Field(e.nameOther) + '\t' + std::to_string(e.customUnits) + '\t' +
                std::to_string(e.fpUnits) + '\t' + std::to_string(e.spLevel) + '\t' + std::to_string(e.rvarSkipFlag) +

@@ -22,7 +22,8 @@ void ParseCustomList(std::string_view content, MediaEntryList& list, int depUnit
 
 // The file text for `list`: the header line, then every entry not in DELETE_ITEM, lines ending in
 // CR LF. A text that holds a tab, CR or LF is written with spaces in their place and an empty text
-// as one space, so that every line keeps its nine fields and reads back as written.
+// as one space, so that every line keeps its nine fields and reads back as written; the line of a
+// type name that starts with '/' starts with a tab, so that it is not read as a comment.
 std::string FormatCustomList(const MediaEntryList& list);
 
 // Empties `list` and reads mediaPath's CUS.CFG into it. False (list empty, nothing reported) when

@@ -6,8 +6,10 @@
 
 namespace tw {
 
-ScratchFolder::ScratchFolder(std::string_view prefix) {
-    if (auto folder = CreateUniqueWorkFolder(TemporaryRoot(), prefix)) path_ = folder->parent_path();
+ScratchFolder::ScratchFolder(std::string_view prefix) : ScratchFolder(prefix, TemporaryRoot()) {}
+
+ScratchFolder::ScratchFolder(std::string_view prefix, const fs::path& parent) {
+    if (auto folder = CreateUniqueWorkFolder(parent, prefix)) path_ = folder->parent_path();
 }
 
 ScratchFolder::~ScratchFolder() {

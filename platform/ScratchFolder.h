@@ -13,6 +13,8 @@ public:
     // A new folder with a unique name that starts with `prefix`, made as CreateUniqueWorkFolder
     // makes one: private to the user, never a name that existed already.
     explicit ScratchFolder(std::string_view prefix);
+    // The same, below `parent` instead of the temporary folder (a memory file system, say).
+    ScratchFolder(std::string_view prefix, const std::filesystem::path& parent);
     // Removes the folder and everything below it, read-only files and folders too. Links below it
     // are removed, never followed.
     ~ScratchFolder();

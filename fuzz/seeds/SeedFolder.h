@@ -2,16 +2,16 @@
 // The folder a seed program writes into: its only argument, created when missing.
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
-#include <optional>
 
 namespace tw::fuzz {
 
-// Nothing, after a usage line on standard error, when the program was not given one folder.
-inline std::optional<std::filesystem::path> SeedFolder(int argc, char** argv) {
+// Ends the program with 2, after a usage line on standard error, when it was not given one folder.
+inline std::filesystem::path SeedFolder(int argc, char** argv) {
     if (argc != 2) {
         std::fprintf(stderr, "usage: %s <folder>\n", argv[0]);
-        return std::nullopt;
+        std::exit(2);
     }
     std::filesystem::path folder = argv[1];
     std::filesystem::create_directories(folder);

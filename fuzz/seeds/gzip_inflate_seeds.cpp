@@ -14,9 +14,7 @@
 
 int main(int argc, char** argv) {
     using namespace tw::test;
-    const auto seedFolder = tw::fuzz::SeedFolder(argc, argv);
-    if (!seedFolder) return 2;
-    const std::filesystem::path& folder = *seedFolder;
+    const std::filesystem::path folder = tw::fuzz::SeedFolder(argc, argv);
 
     const std::string content = MotionTable(1500, 1) + RandomBytes(300, 2) + PcmTone(1000, 3);
     GzipFields every;

@@ -16,9 +16,7 @@ using tw::test::MakeOdaArchive;
 using tw::test::PackageBuilder;
 
 int main(int argc, char** argv) {
-    const auto seedFolder = tw::fuzz::SeedFolder(argc, argv);
-    if (!seedFolder) return 2;
-    const std::filesystem::path& folder = *seedFolder;
+    const std::filesystem::path folder = tw::fuzz::SeedFolder(argc, argv);
 
     const std::string archive = MakeOdaArchive({{"m2", "new two", 7}, {"m3", "new three", 8}});
     PackageBuilder()

@@ -13,9 +13,7 @@
 
 int main(int argc, char** argv) {
     using namespace tw::test;
-    const auto seedFolder = tw::fuzz::SeedFolder(argc, argv);
-    if (!seedFolder) return 2;
-    const std::filesystem::path& folder = *seedFolder;
+    const std::filesystem::path folder = tw::fuzz::SeedFolder(argc, argv);
 
     const std::vector<ArchiveMember> small = {
         {"voice\\hello.pcm", PcmTone(300, 1), 1}, {"empty", "", 2}, {"motion\\walk.mtn", MotionTable(200, 2), 3}};

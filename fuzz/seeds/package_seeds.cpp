@@ -11,9 +11,7 @@ using tw::test::PackageBuilder;
 using tw::test::PackageMemberSpec;
 
 int main(int argc, char** argv) {
-    const auto seedFolder = tw::fuzz::SeedFolder(argc, argv);
-    if (!seedFolder) return 2;
-    const std::filesystem::path& folder = *seedFolder;
+    const std::filesystem::path folder = tw::fuzz::SeedFolder(argc, argv);
 
     PackageBuilder().TypeKeyword("BOOT").WriteTo(folder / "empty.ADD");
     PackageBuilder()

@@ -9,11 +9,9 @@
 #include "support/VarFileBuilder.h"
 
 int main(int argc, char** argv) {
-    const auto seedFolder = tw::fuzz::SeedFolder(argc, argv);
-    if (!seedFolder) return 2;
     namespace fs = std::filesystem;
     using namespace tw::test;
-    const fs::path& folder = *seedFolder;
+    const fs::path folder = tw::fuzz::SeedFolder(argc, argv);
 
     WriteFile(folder / "fvar-plain", PlainVarImage("FVAR", VarValues(64, -3, 7), 0x5A));
     WriteFile(folder / "gvar-scrambled", ScrambledVarImage("GVAR", VarValues(128, 1000, -13)));

@@ -38,6 +38,14 @@ TEST(PackageScan, SubfoldersFirstThenTheFolderItself) {
     EXPECT_TRUE(ScanPackageFolder(dir / "missing", 3, 3, {}).empty());
 }
 
+TEST(PackageScan, LinkToAFolderIsNoSubfolder) {
+    TempDir dir;
+    Package(3, 2).WriteTo(dir / "Real/a.ADD");
+    fs::create_directory_symlink(dir / "Real", dir / "Link");
+    fs::create_directory_symlink(dir.path(), dir / "Loop");
+    EXPECT_EQ(Names(ScanPackageFolder(dir.path(), 3, 3, {})), (std::vector<std::string>{"a.ADD"}));
+}
+
 TEST(PackageScan, RowCarriesTheHeaderFieldsByLanguage) {
     TempDir dir;
     Package(1, 2)

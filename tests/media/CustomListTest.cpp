@@ -121,6 +121,16 @@ TEST(CustomList, TextsThatWouldBreakTheLineStillGiveNineFields) {
     EXPECT_EQ(FormatCustomList(back), FormatCustomList(Parse(FormatCustomList(back))));
 }
 
+TEST(CustomList, TypeNameThatStartsLikeACommentReadsBackAsAnEntry) {
+    // A package's keyword is any text: one that starts with '/' still makes an entry that counts.
+    MediaEntryList list;
+    list.headerText = "HEAD";
+    list.entries = {Entry("/X", 4, 1), Entry("DANCE", 2)};
+    EXPECT_EQ(Parse(FormatCustomList(list)), list);
+    // As the reader takes such a line from any CUS.CFG: after a tab, '/' starts no comment.
+    EXPECT_EQ(Parse("\t/X\tL2\tLabel\tN2\tName\t4\t1\t0\t0\n").entries, (std::vector{Entry("/X", 4, 1)}));
+}
+
 TEST(CustomList, ReadAndWriteOnAMedia) {
     TempDir media;
     WriteFile(media / "ZEPH-Q/APP/DATA/P/CUS.CFG", "KAVOWARE\tH\tnull\tnull\tnull\tnull\r\nBOOT\ta\tb\tc\td\t1\r\n");

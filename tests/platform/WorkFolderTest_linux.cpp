@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/ScratchFolder.h"
 #include "support/TempDir.h"
 
 namespace tw {
@@ -57,6 +58,22 @@ TEST(WorkFolder, PlantedLinkOrFileIsNotFollowed) {
 }
 
 TEST(WorkFolder, NoTemporaryFolderGivesNothing) { EXPECT_FALSE(PrepareWorkFolder({})); }
+
+TEST(ScratchFolder, IsMadeBelowTheFolderGivenAndRemovedWithItsContent) {
+    TempDir parent;
+    fs::path made;
+    {
+        ScratchFolder scratch("fuzz-x", parent.path());
+        made = scratch.path();
+        ASSERT_FALSE(made.empty());
+        EXPECT_EQ(made.parent_path(), parent.path());
+        EXPECT_TRUE(made.filename().string().starts_with("fuzz-x-"));
+        EXPECT_TRUE(IsPrivateFolder(made / ""));
+        WriteFile(made / "sub" / "file", "x");
+    }
+    EXPECT_FALSE(fs::exists(made));
+    EXPECT_TRUE(ScratchFolder("fuzz-x", parent / "missing").path().empty());
+}
 
 }  // namespace
 }  // namespace tw
