@@ -39,7 +39,10 @@ int32_t CapacityTable::MaxFpUnits(int version) const {
 }
 
 int ReadCapacityFile(const fs::path& path, int32_t& max, int32_t& dep, int32_t& fpMax) {
-    auto content = ReadWholeFile(path);
+    // A capacity file holds a few short lines.
+    constexpr std::uint64_t kMaxCapacityFileBytes = 1u << 20;
+    int readError = 0;
+    auto content = ReadWholeFile(path, kMaxCapacityFileBytes, readError);
     if (!content) return 1;
     for (const auto& line : TextPieces(*content, kMaxPiece)) {
         if (!line.empty() && line.front() == '/') continue;

@@ -151,7 +151,11 @@ Recovery RecoverInterruptedWrite(const fs::path& mediaRoot, Messages& messages) 
                 messages.ShowText(std::string(texts::kMediaHoldsLink) + PathToBytes(*link));
                 return Recovery::Failed;
             }
-            auto text = ReadWholeFile(journalFile);
+            // A journal names one line per file of one write: far less than this. Anything larger
+            // is no journal of ours and is not read into memory.
+            constexpr std::uint64_t kMaxJournalBytes = 16u << 20;
+            int readError = 0;
+            auto text = ReadWholeFile(journalFile, kMaxJournalBytes, readError);
             auto journal = text ? ParseJournal(*text) : std::nullopt;
             if (!journal || FinishJournal(mediaRoot, *folder, *journal) != 0) {
                 messages.ShowText(texts::kWriteRecoveryFailed);

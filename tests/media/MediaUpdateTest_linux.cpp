@@ -222,12 +222,19 @@ TEST_F(MediaUpdateTest, AJournalLeadingThroughALinkIsLeftAlone) {
 
 TEST_F(MediaUpdateTest, AJournalThatCannotBeReadIsLeftAlone) {
     WriteFile(media() / "TWJOURNL/1.NEW", "x");
-    WriteFile(media() / "TWJOURNL/JOURNAL", "TAILWRIGHT JOURNAL 1\nR\t1.NEW\t..\\..\\OUTSIDE\nEND\n");
-    const auto before = SnapshotTree(media(), true);
-    EXPECT_EQ(RecoverInterruptedWrite(media(), messages), Recovery::Failed);
-    EXPECT_EQ(messages.Texts(), std::vector<std::string>{std::string(texts::kWriteRecoveryFailed)});
-    EXPECT_EQ(SnapshotTree(media(), true), before);
-    EXPECT_FALSE(fs::exists(dir / "OUTSIDE"));
+    // One that leads outside the media, and one larger than any journal of ours (sparse), which
+    // is not read into memory at all.
+    for (const bool huge : {false, true}) {
+        SCOPED_TRACE(huge ? "huge" : "outside");
+        WriteFile(media() / "TWJOURNL/JOURNAL", "TAILWRIGHT JOURNAL 1\nR\t1.NEW\t..\\..\\OUTSIDE\nEND\n");
+        if (huge) fs::resize_file(media() / "TWJOURNL/JOURNAL", uint64_t{32} << 20);
+        messages.entries.clear();
+        const auto before = SnapshotTree(media(), true);
+        EXPECT_EQ(RecoverInterruptedWrite(media(), messages), Recovery::Failed);
+        EXPECT_EQ(messages.Texts(), std::vector<std::string>{std::string(texts::kWriteRecoveryFailed)});
+        EXPECT_EQ(SnapshotTree(media(), true), before);
+        EXPECT_FALSE(fs::exists(dir / "OUTSIDE"));
+    }
 }
 
 // One writer at a time: while another process holds the media's lock, a write and a recovery are
