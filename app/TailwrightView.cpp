@@ -18,6 +18,7 @@
 #include "app/FormAnchors.h"
 #include "app/FormIds.h"
 #include "app/GameModeDialog.h"
+#include "app/MediaTreeDelegate.h"
 #include "app/Pictures.h"
 #include "library/FolderBox.h"
 #include "media/ProgramSetup.h"
@@ -149,6 +150,7 @@ void CTailwrightView::CreateControls() {
     mediaTree_ = MakeList(this, kIdMediaTree, texts::kFlashpodContents, 1);
     mediaTree_->setHeaderHidden(true);
     mediaTree_->setRootIsDecorated(true);
+    mediaTree_->setItemDelegate(new CMediaTreeDelegate(kValueRole, mediaTree_));
     MakeLabel(this, kIdGameModeLabel, texts::kGameModeCustomData);
     MakeLabel(this, kIdSlot1, "1");
     MakeLabel(this, kIdSlot2, "2");
@@ -348,8 +350,13 @@ void CTailwrightView::RedrawMediaSide() {
     }
     mediaTree_->expandAll();
     for (int i = 0; i < 3; ++i) {
+        const GameModeList& list = display.games[static_cast<size_t>(i)];
         gameModes_[i]->clear();
-        for (const DisplayItem& entry : display.games[static_cast<size_t>(i)].items) {
+        // The whole list is drawn in one colour, the one the model gives it.
+        QPalette palette = gameModes_[i]->palette();
+        palette.setColor(QPalette::Text, QColor(list.textColor.r, list.textColor.g, list.textColor.b));
+        gameModes_[i]->setPalette(palette);
+        for (const DisplayItem& entry : list.items) {
             auto* item = new QTreeWidgetItem(gameModes_[i], {FromUtf8(entry.text)});
             item->setIcon(0, TypeImage(entry.image));
             item->setData(0, kValueRole, entry.value);
