@@ -20,6 +20,7 @@
 #include "app/GameModeDialog.h"
 #include "app/MediaTreeDelegate.h"
 #include "app/Pictures.h"
+#include "app/ProgressWindow.h"
 #include "library/FolderBox.h"
 #include "media/ProgramSetup.h"
 #include "platform/Paths.h"
@@ -130,11 +131,18 @@ CTailwrightView::CTailwrightView(Services services, QWidget* parent)
     CMediaModel::Observer observer;
     observer.changed = [this] { Redraw(); };
     observer.busyChanged = [this](BusyState) { EnableControls(); };
+    observer.progressChanged = [this](const ProgressSnapshot& progress) {
+        if (progressWindow_) progressWindow_->SetProgress(progress);
+    };
     observer.packagesFound = [this](const std::vector<PackageEntry>&) { SyncPackageRows(); };
     model_.SetObserver(std::move(observer));
+    messages_.SetProgressHandlers([this] { ShowProgressWindow(); }, [this] { HideProgressWindow(); });
 }
 
-CTailwrightView::~CTailwrightView() { model_.SetObserver({}); }
+CTailwrightView::~CTailwrightView() {
+    messages_.SetProgressHandlers({}, {});
+    model_.SetObserver({});
+}
 
 void CTailwrightView::CreateControls() {
     // Created in the form's order, so the group boxes lie beneath the controls they frame.
@@ -293,6 +301,14 @@ bool CTailwrightView::editCommandsEnabled() const { return editCommandsEnabled_;
 void CTailwrightView::OnWrite() { model_.WriteToMedia(); }
 
 void CTailwrightView::OnUndo() { model_.Undo(); }
+
+void CTailwrightView::ShowProgressWindow() {
+    progressWindow_ = std::make_unique<CProgressWindow>(this, [this] { model_.CancelWrite(); });
+    progressWindow_->show();
+    progressWindow_->CentreOver(*this);
+}
+
+void CTailwrightView::HideProgressWindow() { progressWindow_.reset(); }
 
 void CTailwrightView::OnDriveButton() {
     const std::optional<std::filesystem::path> chosen = ChooseMedia(this, model_.mediaPath(), model_.programRegion());

@@ -9,6 +9,7 @@
 
 #include "WindowFixture.h"
 #include "app/FormIds.h"
+#include "app/UiText.h"
 #include "app/Pictures.h"
 #include "media/MediaTypes.h"
 #include "platform/Strings.h"
@@ -20,8 +21,6 @@ namespace {
 
 using namespace Qt::StringLiterals;
 using test::WindowFixture;
-
-QString Q(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
 
 const QColor kRedText(255, 0, 0);
 const QColor kBlackText(0, 0, 0);
@@ -178,11 +177,11 @@ TEST(MediaSide, AnEmptyMediaShowsThePlaceholdersInBlue) {
     window.Start();
     window.OpenMedia();
     auto* tree = window.Find<QTreeWidget>(kIdMediaTree);
-    EXPECT_EQ(Outline(*tree), Q(Text(kTextNotCustomized)));
+    EXPECT_EQ(Outline(*tree), UiText(kTextNotCustomized));
     EXPECT_GT(TextPixels(*tree, tree->topLevelItem(0), kBlueText), 0);
     for (int32_t id : {kIdGameMode1, kIdGameMode2, kIdGameMode3}) {
         auto* list = window.Find<QTreeWidget>(id);
-        EXPECT_EQ(Items(*list), QStringList{Q(Text(kTextUnused))}) << id;
+        EXPECT_EQ(Items(*list), QStringList{UiText(kTextUnused)}) << id;
         EXPECT_EQ(list->palette().color(QPalette::Text), kBlueText) << id;
         EXPECT_GT(TextPixels(*list, list->topLevelItem(0), kBlueText), 0) << id;
     }
@@ -193,7 +192,7 @@ TEST(MediaSide, GameModeListsShowTheNewestOnTopInTheColourOfTheLastInserted) {
     EXPECT_EQ(Items(*window.game(2)), (QStringList{u"Game B"_s, u"Game A"_s}));
     EXPECT_EQ(window.game(2)->palette().color(QPalette::Text), kBlackText);
     EXPECT_TRUE(SameImage(window.game(2)->topLevelItem(0)->icon(0), TypeImage("PLAYMODE2")));
-    for (int mode : {1, 3}) EXPECT_EQ(Items(*window.game(mode)), QStringList{Q(Text(kTextUnused))}) << mode;
+    for (int mode : {1, 3}) EXPECT_EQ(Items(*window.game(mode)), QStringList{UiText(kTextUnused)}) << mode;
 
     // A new game in Game Mode 2 hides both, and the list takes the new entry's red.
     window.Assign("New Game", 2);
