@@ -18,7 +18,9 @@
 #include "app/FormAnchors.h"
 #include "app/FormIds.h"
 #include "app/GameModeDialog.h"
+#include "app/MediaTreeDelegate.h"
 #include "app/Pictures.h"
+#include "app/ProgressWindow.h"
 #include "library/FolderBox.h"
 #include "media/ProgramSetup.h"
 #include "platform/Paths.h"
@@ -129,11 +131,18 @@ CTailwrightView::CTailwrightView(Services services, QWidget* parent)
     CMediaModel::Observer observer;
     observer.changed = [this] { Redraw(); };
     observer.busyChanged = [this](BusyState) { EnableControls(); };
+    observer.progressChanged = [this](const ProgressSnapshot& progress) {
+        if (progressWindow_) progressWindow_->SetProgress(progress);
+    };
     observer.packagesFound = [this](const std::vector<PackageEntry>&) { SyncPackageRows(); };
     model_.SetObserver(std::move(observer));
+    messages_.SetProgressHandlers([this] { ShowProgressWindow(); }, [this] { HideProgressWindow(); });
 }
 
-CTailwrightView::~CTailwrightView() { model_.SetObserver({}); }
+CTailwrightView::~CTailwrightView() {
+    messages_.SetProgressHandlers({}, {});
+    model_.SetObserver({});
+}
 
 void CTailwrightView::CreateControls() {
     // Created in the form's order, so the group boxes lie beneath the controls they frame.
@@ -149,6 +158,7 @@ void CTailwrightView::CreateControls() {
     mediaTree_ = MakeList(this, kIdMediaTree, texts::kFlashpodContents, 1);
     mediaTree_->setHeaderHidden(true);
     mediaTree_->setRootIsDecorated(true);
+    mediaTree_->setItemDelegate(new CMediaTreeDelegate(kValueRole, mediaTree_));
     MakeLabel(this, kIdGameModeLabel, texts::kGameModeCustomData);
     MakeLabel(this, kIdSlot1, "1");
     MakeLabel(this, kIdSlot2, "2");
@@ -292,6 +302,14 @@ void CTailwrightView::OnWrite() { model_.WriteToMedia(); }
 
 void CTailwrightView::OnUndo() { model_.Undo(); }
 
+void CTailwrightView::ShowProgressWindow() {
+    progressWindow_ = std::make_unique<CProgressWindow>(this, [this] { model_.CancelWrite(); });
+    progressWindow_->show();
+    progressWindow_->CentreOver(*this);
+}
+
+void CTailwrightView::HideProgressWindow() { progressWindow_.reset(); }
+
 void CTailwrightView::OnDriveButton() {
     const std::optional<std::filesystem::path> chosen = ChooseMedia(this, model_.mediaPath(), model_.programRegion());
     if (!chosen) return;
@@ -348,8 +366,13 @@ void CTailwrightView::RedrawMediaSide() {
     }
     mediaTree_->expandAll();
     for (int i = 0; i < 3; ++i) {
+        const GameModeList& list = display.games[static_cast<size_t>(i)];
         gameModes_[i]->clear();
-        for (const DisplayItem& entry : display.games[static_cast<size_t>(i)].items) {
+        // The whole list is drawn in one colour, the one the model gives it.
+        QPalette palette = gameModes_[i]->palette();
+        palette.setColor(QPalette::Text, QColor(list.textColor.r, list.textColor.g, list.textColor.b));
+        gameModes_[i]->setPalette(palette);
+        for (const DisplayItem& entry : list.items) {
             auto* item = new QTreeWidgetItem(gameModes_[i], {FromUtf8(entry.text)});
             item->setIcon(0, TypeImage(entry.image));
             item->setData(0, kValueRole, entry.value);

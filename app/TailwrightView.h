@@ -8,6 +8,7 @@
 #include <QIcon>
 #include <QWidget>
 #include <filesystem>
+#include <memory>
 #include <vector>
 
 #include "app/FormLayout.h"
@@ -25,6 +26,8 @@ class QTreeWidget;
 class QTreeWidgetItem;
 
 namespace tw::app {
+
+class CProgressWindow;
 
 class CTailwrightView : public QWidget {
     Q_OBJECT
@@ -76,6 +79,10 @@ private:
     void OnAdd();
     void OnTrash();
     void OnFolderChosen(int index);
+    // The progress window of a write: shown centred over the form when the write starts, gone
+    // when it ends.
+    void ShowProgressWindow();
+    void HideProgressWindow();
 
     // Draws the model as it stands.
     void Redraw();
@@ -109,6 +116,7 @@ private:
     QTreeWidget* packageList_ = nullptr;
     QPlainTextEdit* description_ = nullptr;
     bool editCommandsEnabled_ = false;
+    std::unique_ptr<CProgressWindow> progressWindow_;
 };
 
 }  // namespace tw::app
