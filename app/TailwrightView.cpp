@@ -379,6 +379,7 @@ void CTailwrightView::RedrawMediaSide() {
         }
     }
     mediaLabel_->setText(FromUtf8(model_.label()));
+    FitLabelText(*mediaLabel_);
     freeUnits_->setText(FromUtf8(model_.freeUnitsText()));
 }
 

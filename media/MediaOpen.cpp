@@ -185,11 +185,7 @@ int CMediaModel::ReadMedia(const fs::path& newPath) {
         if (regionCode_ != 2) label_ += ' ';
         label_ += std::to_string(soulVersion_);
     }
-    if (services_.isDemoFlashpod(newPath)) {
-        label_ += " (";
-        label_ += texts::kDemoFlashpod;
-        label_ += ')';
-    }
+    if (services_.isDemoFlashpod(newPath)) label_ += texts::kDemoLabelSuffix;
     mediaStatusText_ = FormatNumber(texts::kSoulVersionFormat, soulVersion_) + "\r\n\r\n" +
                        FormatNumber(texts::kCustomVersionFormat, customVersion_) + "\r\n\r\n" + freeSpaceText_ +
                        "\r\n\r\n";

@@ -131,8 +131,10 @@ inline constexpr std::string_view kMediaHoldsLink =
     "This Flashpod holds a link to somewhere else, which Tailwright 2 does not follow. Please remove it: ";
 inline constexpr std::string_view kMediaInUse =
     "Another write to this Flashpod is in progress. Please wait until it has finished.";
-// The program's own demo Flashpod: its label ends with this, and the drive chooser names it so.
+// The program's own demo Flashpod, as the drive chooser names it; its label above the contents
+// ends with the short form.
 inline constexpr std::string_view kDemoFlashpod = "Demo Flashpod";
+inline constexpr std::string_view kDemoLabelSuffix = " (Demo)";
 // Followed by the path of the file that could not be written.
 inline constexpr std::string_view kDemoFlashpodFailed = "The demo Flashpod could not be made. This file could not be written: ";
 // The drive chooser's row for a folder chosen with a folder chooser.

@@ -140,7 +140,7 @@ TEST(DemoFlashpod, StandsInForAMediaPathAndIsMadeOnce) {
     run = RunCli({"info", "--demo"}, environment);
     ASSERT_EQ(run.status, 0) << run.errors;
     EXPECT_NE(run.output.find("BOOT"), std::string::npos) << run.output;
-    EXPECT_NE(run.output.find(std::string(texts::kDemoFlashpod)), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find(std::string(texts::kDemoLabelSuffix)), std::string::npos) << run.output;
 }
 
 TEST_F(MediaCommands, RefusedEditsWriteNothing) {

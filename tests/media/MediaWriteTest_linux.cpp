@@ -143,7 +143,7 @@ TEST_F(MediaWriteTest, TheDemoFlashpodIsAFolderOfAnySizeWithNothingToEject) {
     ASSERT_EQ(PrepareDemoFlashpod(harness.demoRoot, 3, demo), 0);
     ASSERT_EQ(model.OpenDrive(demo / ""), 0) << ::testing::PrintToString(messages.Texts());
     EXPECT_TRUE(messages.entries.empty());
-    EXPECT_NE(model.label().find(std::string(texts::kDemoFlashpod)), std::string::npos) << model.label();
+    EXPECT_EQ(model.label(), "KAVO SOUL 2" + std::string(texts::kDemoLabelSuffix));
     ASSERT_TRUE(Assign(Package("Hello", "BOOT", "ZEPH-Q\\APP\\DATA\\P\\BOOT.DAT")));
     messages.answers = {true};  // OK to write
 
