@@ -27,6 +27,7 @@
 #include "platform/ProgramData.h"
 #include "platform/Strings.h"
 #include "platform/WorkFolder.h"
+#include "platform/qt/QtPath.h"
 
 namespace tw::app {
 namespace {
@@ -68,8 +69,6 @@ constexpr int kVisiblePackageColumns = 3;
 constexpr int kValueRole = Qt::UserRole;
 
 QString FromUtf8(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
-QString PathText(const std::filesystem::path& path) { return QFile::decodeName(PathToBytes(path).c_str()); }
-std::filesystem::path PathOf(const QString& text) { return PathFromBytes(QFile::encodeName(text).toStdString()); }
 
 // A label keeps to its place: where its text is wider than the place at the form's font (fonts
 // differ in their proportions), the text is drawn a little smaller rather than cut.
@@ -261,7 +260,7 @@ void CTailwrightView::OnInitialUpdate() {
     BuildImageList();
     const FolderBox box = tw::FillFolderBox(ProgramDataFolder(), setup.samplePath, setup.customDataFolder);
     folderBox_->clear();
-    for (const auto& item : box.items) folderBox_->addItem(PathText(item));
+    for (const auto& item : box.items) folderBox_->addItem(QtFromPath(item));
     folderBox_->setCurrentIndex(0);
     model_.SetCustomDataFolder(box.current);
     model_.ScanPackageFolder(box.current);
@@ -313,7 +312,7 @@ void CTailwrightView::HideProgressWindow() { progressWindow_.reset(); }
 void CTailwrightView::OnDriveButton() {
     const std::optional<std::filesystem::path> chosen = ChooseMedia(this, model_.mediaPath(), model_.programRegion());
     if (!chosen) return;
-    if (model_.OpenDrive(*chosen) == 0) drivePath_->setText(PathText(model_.drivePath()));
+    if (model_.OpenDrive(*chosen) == 0) drivePath_->setText(QtFromPath(model_.drivePath()));
 }
 
 void CTailwrightView::OnAdd() {
@@ -340,7 +339,7 @@ void CTailwrightView::OnTrash() {
 }
 
 void CTailwrightView::OnFolderChosen(int index) {
-    const std::filesystem::path folder = PathOf(folderBox_->itemText(index));
+    const std::filesystem::path folder = PathFromQt(folderBox_->itemText(index));
     model_.SetCustomDataFolder(folder);
     model_.ScanPackageFolder(folder);
 }
@@ -392,7 +391,7 @@ void CTailwrightView::SyncPackageRows() {
         auto* item = new QTreeWidgetItem(
             packageList_, {FromUtf8(row.typeLabel), FromUtf8(row.name), QString::number(row.customUnits) + u'/' + fp,
                            QString::number(row.customUnits), QString::number(row.fpUnits), FromUtf8(row.regionText),
-                           PathText(row.filePath), FromUtf8(row.fileName), QString::number(row.customVersion),
+                           QtFromPath(row.filePath), FromUtf8(row.fileName), QString::number(row.customVersion),
                            QString::number(row.spLevel)});
         item->setIcon(0, TypeImage(row.typeCode));
         item->setData(0, kValueRole, static_cast<qlonglong>(i));
