@@ -17,6 +17,19 @@ bool AsksForInformation(int argc, char* argv[]) {
     return false;
 }
 
+std::optional<int> LanguageAsked(const QStringList& arguments) {
+    std::optional<int> language;
+    for (qsizetype i = 1; i < arguments.size(); ++i) {
+        QString value;
+        if (arguments[i] == u"--language" && i + 1 < arguments.size()) value = arguments[++i];
+        else if (arguments[i].startsWith(u"--language=")) value = arguments[i].mid(11);
+        else continue;
+        if (value == u"JP") language = 2;
+        else if (value == u"US") language = 3;
+    }
+    return language;
+}
+
 int ShowInformation(int argc, char* argv[]) {
     QCoreApplication application(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("tailwright"));

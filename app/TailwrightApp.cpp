@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <iostream>
 
+#include "app/CommandLineInfo.h"
 #include "app/SplashWindow.h"
 #include "app/WindowMessages.h"
 #include "platform/Strings.h"
@@ -33,6 +34,7 @@ bool CTailwrightApp::InitInstance(const QStringList& arguments, CTailwrightView:
         case StartDecision::Run: break;
     }
     CSplashWnd::EnableSplashScreen(SplashWanted(arguments));
+    if (const std::optional<int> language = LanguageAsked(arguments)) services.uiLanguage = language;
     frame_ = OpenMainWindow(std::move(services));
     return true;
 }

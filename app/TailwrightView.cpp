@@ -2,7 +2,13 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDesktopServices>
+#include <QDir>
 #include <QEvent>
+#include <QFileDialog>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QUrl>
 #include <QFontMetrics>
 #include <QFile>
 #include <QGroupBox>
@@ -16,12 +22,19 @@
 #include "app/DialogUnits.h"
 #include "app/DriveChooser.h"
 #include "app/FormAnchors.h"
+#include "app/FormDrag.h"
 #include "app/FormIds.h"
 #include "app/GameModeDialog.h"
 #include "app/MediaTreeDelegate.h"
+#include "app/PackageList.h"
 #include "app/Pictures.h"
 #include "app/ProgressWindow.h"
+#include "app/UiText.h"
+#include "engine/PackageTypes.h"
+#include "library/DroppedPackages.h"
 #include "library/FolderBox.h"
+#include "library/PackageDescription.h"
+#include "library/PackageFolder.h"
 #include "media/ProgramSetup.h"
 #include "platform/Paths.h"
 #include "platform/ProgramData.h"
@@ -60,15 +73,10 @@ constexpr Placement kPlacements[] = {
     {kIdDescription, 183, 267, 249, 28},  {kIdDebug, 158, 243, 18, 14},
 };
 
-// Columns of the package list; the hidden ones carry the row's values.
-constexpr int kPackageColumns = 10;
-constexpr int kVisiblePackageColumns = 3;
-
-// The role under which an item keeps its value: the model's item value in the media views, the
-// row's index in the model's package rows in the package list.
+// The role under which an item of the media views keeps the model's item value, and the one under
+// which it keeps its image.
 constexpr int kValueRole = Qt::UserRole;
-
-QString FromUtf8(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
+constexpr int kImageRole = Qt::UserRole + 1;
 
 // A label keeps to its place: where its text is wider than the place at the form's font (fonts
 // differ in their proportions), the text is drawn a little smaller rather than cut.
@@ -89,8 +97,8 @@ Control* Make(QWidget* form, int32_t id, const QString& accessibleName) {
 }
 
 QLabel* MakeLabel(QWidget* form, int32_t id, std::string_view text) {
-    auto* label = Make<QLabel>(form, id, FromUtf8(text));
-    label->setText(FromUtf8(text));
+    auto* label = Make<QLabel>(form, id, UiText(text));
+    label->setText(UiText(text));
     return label;
 }
 
@@ -103,7 +111,7 @@ QPushButton* MakeButton(QWidget* form, int32_t id, const QString& text, const QS
 
 // A report-style list: one selection, always shown.
 QTreeWidget* MakeList(QWidget* form, int32_t id, std::string_view accessibleName, int columns) {
-    auto* list = Make<QTreeWidget>(form, id, FromUtf8(accessibleName));
+    auto* list = Make<QTreeWidget>(form, id, UiText(accessibleName));
     list->setColumnCount(columns);
     list->setRootIsDecorated(false);
     list->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -113,7 +121,7 @@ QTreeWidget* MakeList(QWidget* form, int32_t id, std::string_view accessibleName
 
 }  // namespace
 
-CTailwrightView::Services CTailwrightView::PlatformServices() { return {MediaServices{}, TemporaryRoot()}; }
+CTailwrightView::Services CTailwrightView::PlatformServices() { return {MediaServices{}, TemporaryRoot(), std::nullopt}; }
 
 CTailwrightView::CTailwrightView(Services services, QWidget* parent)
     : QWidget(parent),
@@ -133,7 +141,7 @@ CTailwrightView::CTailwrightView(Services services, QWidget* parent)
     observer.progressChanged = [this](const ProgressSnapshot& progress) {
         if (progressWindow_) progressWindow_->SetProgress(progress);
     };
-    observer.packagesFound = [this](const std::vector<PackageEntry>&) { SyncPackageRows(); };
+    observer.packagesFound = [this](const std::vector<PackageEntry>&) { packageList_->SyncRows(); };
     model_.SetObserver(std::move(observer));
     messages_.SetProgressHandlers([this] { ShowProgressWindow(); }, [this] { HideProgressWindow(); });
 }
@@ -145,14 +153,14 @@ CTailwrightView::~CTailwrightView() {
 
 void CTailwrightView::CreateControls() {
     // Created in the form's order, so the group boxes lie beneath the controls they frame.
-    banner_ = Make<QLabel>(this, kIdBanner, FromUtf8(texts::kTitle));
-    auto* mediaGroup = Make<QGroupBox>(this, kIdMediaGroup, FromUtf8(texts::kFlashpodContents));
-    mediaGroup->setTitle(FromUtf8(texts::kFlashpodContents));
+    banner_ = Make<QLabel>(this, kIdBanner, UiText(texts::kTitle));
+    auto* mediaGroup = Make<QGroupBox>(this, kIdMediaGroup, UiText(texts::kFlashpodContents));
+    mediaGroup->setTitle(UiText(texts::kFlashpodContents));
     mediaLabel_ = MakeLabel(this, kIdMediaLabel, "");
     MakeLabel(this, kIdDrivePathLabel, texts::kDrivePath);
-    drivePath_ = Make<QLineEdit>(this, kIdDrivePath, FromUtf8(texts::kDrivePath));
-    driveButton_ = MakeButton(this, kIdDriveButton, {}, FromUtf8(Text(kTextTipDrivePath)));
-    driveButton_->setToolTip(FromUtf8(Text(kTextTipDrivePath)));
+    drivePath_ = Make<QLineEdit>(this, kIdDrivePath, UiText(texts::kDrivePath));
+    driveButton_ = MakeButton(this, kIdDriveButton, {}, UiText(kTextTipDrivePath));
+    driveButton_->setToolTip(UiText(kTextTipDrivePath));
     MakeLabel(this, kIdTreeLabel, texts::kCustomDataList);
     mediaTree_ = MakeList(this, kIdMediaTree, texts::kFlashpodContents, 1);
     mediaTree_->setHeaderHidden(true);
@@ -171,26 +179,29 @@ void CTailwrightView::CreateControls() {
         gameModes_[i]->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     }
     MakeLabel(this, kIdFreeUnitsLabel, texts::kFreeUnits);
-    freeUnits_ = Make<QLineEdit>(this, kIdFreeUnits, FromUtf8(texts::kFreeUnits));
+    freeUnits_ = Make<QLineEdit>(this, kIdFreeUnits, UiText(texts::kFreeUnits));
     freeUnits_->setReadOnly(true);
     freeUnits_->setAlignment(Qt::AlignCenter);
-    write_ = MakeButton(this, kIdWrite, FromUtf8(texts::kWrite), FromUtf8(texts::kWrite));
-    undo_ = MakeButton(this, kIdUndo, FromUtf8(texts::kUndo), FromUtf8(texts::kUndo));
-    trash_ = MakeButton(this, kIdTrash, {}, FromUtf8(Text(kTextTipTrash)));
-    trash_->setToolTip(FromUtf8(Text(kTextTipTrash)));
-    add_ = MakeButton(this, kIdAdd, QStringLiteral("<"), FromUtf8(Text(kTextTipAddButton)));
-    add_->setToolTip(FromUtf8(Text(kTextTipAddButton)));
-    auto* libraryGroup = Make<QGroupBox>(this, kIdLibraryGroup, FromUtf8(texts::kCustomDataList));
-    libraryGroup->setTitle(FromUtf8(texts::kCustomDataList));
+    write_ = MakeButton(this, kIdWrite, UiText(texts::kWrite), UiText(texts::kWrite));
+    undo_ = MakeButton(this, kIdUndo, UiText(texts::kUndo), UiText(texts::kUndo));
+    trash_ = MakeButton(this, kIdTrash, {}, UiText(kTextTipTrash));
+    trash_->setToolTip(UiText(kTextTipTrash));
+    add_ = MakeButton(this, kIdAdd, QStringLiteral("<"), UiText(kTextTipAddButton));
+    add_->setToolTip(UiText(kTextTipAddButton));
+    auto* libraryGroup = Make<QGroupBox>(this, kIdLibraryGroup, UiText(texts::kCustomDataList));
+    libraryGroup->setTitle(UiText(texts::kCustomDataList));
     libraryGroup->lower();
     mediaGroup->lower();
     MakeLabel(this, kIdFolderLabel, texts::kFolder);
-    folderBox_ = Make<QComboBox>(this, kIdFolderBox, FromUtf8(texts::kFolder));
-    browse_ = MakeButton(this, kIdBrowse, FromUtf8(texts::kBrowse), FromUtf8(texts::kBrowse));
+    folderBox_ = Make<QComboBox>(this, kIdFolderBox, UiText(texts::kFolder));
+    browse_ = MakeButton(this, kIdBrowse, UiText(texts::kBrowse), UiText(texts::kBrowse));
     MakeLabel(this, kIdPackageListLabel, texts::kCustomDataList);
-    packageList_ = MakeList(this, kIdPackageList, texts::kCustomDataList, kPackageColumns);
+    packageList_ = new CPackageList(model_, [this](int type) { return TypeImage(type); }, this);
+    packageList_->setObjectName(QString::number(kIdPackageList));
+    packageList_->setAccessibleName(UiText(texts::kCustomDataList));
+    packageList_->setContextMenuPolicy(Qt::CustomContextMenu);
     MakeLabel(this, kIdDescriptionLabel, texts::kCustomDataDescription);
-    description_ = Make<QPlainTextEdit>(this, kIdDescription, FromUtf8(texts::kCustomDataDescription));
+    description_ = Make<QPlainTextEdit>(this, kIdDescription, UiText(texts::kCustomDataDescription));
     description_->setReadOnly(true);
     // A control of the form that the user never sees.
     MakeButton(this, kIdDebug, QStringLiteral("debug"), QStringLiteral("debug"))->hide();
@@ -198,12 +209,29 @@ void CTailwrightView::CreateControls() {
     connect(driveButton_, &QPushButton::clicked, this, &CTailwrightView::OnDriveButton);
     connect(write_, &QPushButton::clicked, this, &CTailwrightView::OnWrite);
     connect(undo_, &QPushButton::clicked, this, &CTailwrightView::OnUndo);
-    connect(add_, &QPushButton::clicked, this, &CTailwrightView::OnAdd);
+    connect(add_, &QPushButton::clicked, this, [this] { OnAdd(); });
     connect(trash_, &QPushButton::clicked, this, &CTailwrightView::OnTrash);
-    connect(packageList_, &QTreeWidget::itemDoubleClicked, this, &CTailwrightView::OnAdd);
+    connect(packageList_, &QTreeWidget::itemDoubleClicked, this, [this] { OnAdd(); });
+    connect(packageList_, &CPackageList::assignRequested, this, [this] { OnAdd(); });
+    connect(packageList_, &QTreeWidget::itemSelectionChanged, this, &CTailwrightView::ShowDescription);
+    connect(packageList_, &QWidget::customContextMenuRequested, this, &CTailwrightView::ShowPackageMenu);
+    connect(packageList_, &CPackageList::pathsDropped, this, &CTailwrightView::OnPathsDropped);
+    connect(browse_, &QPushButton::clicked, this, &CTailwrightView::OnBrowse);
     connect(folderBox_, &QComboBox::activated, this, &CTailwrightView::OnFolderChosen);
-    for (QTreeWidget* area : {packageList_, mediaTree_, gameModes_[0], gameModes_[1], gameModes_[2]})
+    for (QTreeWidget* area : {static_cast<QTreeWidget*>(packageList_), mediaTree_, gameModes_[0], gameModes_[1],
+                              gameModes_[2]})
         area->viewport()->installEventFilter(this);
+    // Delete removes the selected entry of the media side.
+    for (QTreeWidget* area : {mediaTree_, gameModes_[0], gameModes_[1], gameModes_[2]}) area->installEventFilter(this);
+    CFormDrag::Areas areas;
+    areas.packageList = packageList_;
+    areas.tree = mediaTree_;
+    areas.gameModes = {gameModes_[0], gameModes_[1], gameModes_[2]};
+    areas.trash = trash_;
+    CFormDrag::Hooks hooks;
+    hooks.start = [this](DragArea source, QPoint position) { return StartDrag(source, position); };
+    hooks.drop = [this](DragArea source, DragArea target, const DragStart& start) { Drop(source, target, start); };
+    drag_ = new CFormDrag(areas, std::move(hooks), this);
 }
 
 QSize CTailwrightView::formSize() const {
@@ -250,11 +278,9 @@ void CTailwrightView::OnInitialUpdate() {
     driveButton_->setIcon(DriveIcon());
     trash_->setIcon(TrashIcon());
     trash_->setIconSize(trash_->size() - QSize(4, 4));
-    packageList_->setHeaderLabels({FromUtf8(Text(kTextColumnType)), FromUtf8(Text(kTextColumnName)),
-                                   FromUtf8(Text(kTextColumnUnits))});
-    for (int column = kVisiblePackageColumns; column < kPackageColumns; ++column)
-        packageList_->setColumnHidden(column, true);
-    const ProgramSetup setup = ReadProgramSetup(*services_.media.settings);
+    packageList_->SetHeaders();
+    ProgramSetup setup = ReadProgramSetup(*services_.media.settings);
+    if (services_.uiLanguage) setup.uiLanguage = *services_.uiLanguage;
     ConfigureModel(model_, setup);
     drivePath_->setText(QFile::decodeName(setup.drivePath.c_str()));
     BuildImageList();
@@ -264,7 +290,7 @@ void CTailwrightView::OnInitialUpdate() {
     folderBox_->setCurrentIndex(0);
     model_.SetCustomDataFolder(box.current);
     model_.ScanPackageFolder(box.current);
-    description_->setPlainText(FromUtf8(Text(kTextSelectPackageHint)));
+    description_->setPlainText(UiText(kTextSelectPackageHint));
     layout_.Initialize(this, QRect(QPoint(0, 0), formSize()), kFormAnchors);
     if (QWidget* frame = window(); frame != this) {
         if (QScreen* screen = frame->screen()) {
@@ -284,11 +310,17 @@ void CTailwrightView::resizeEvent(QResizeEvent* event) {
 
 bool CTailwrightView::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::MouseButtonPress) ClearSelectionsBut(watched);
+    if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Delete &&
+        watched != packageList_ && !drag_->dragging()) {
+        OnTrash();
+        return true;
+    }
     return QWidget::eventFilter(watched, event);
 }
 
 void CTailwrightView::ClearSelectionsBut(QObject* area) {
-    for (QTreeWidget* list : {packageList_, mediaTree_, gameModes_[0], gameModes_[1], gameModes_[2]}) {
+    for (QTreeWidget* list : {static_cast<QTreeWidget*>(packageList_), mediaTree_, gameModes_[0], gameModes_[1],
+                              gameModes_[2]}) {
         if (list->viewport() == area) continue;
         list->clearSelection();
         list->setCurrentItem(nullptr);
@@ -315,13 +347,11 @@ void CTailwrightView::OnDriveButton() {
     if (model_.OpenDrive(*chosen) == 0) drivePath_->setText(QtFromPath(model_.drivePath()));
 }
 
-void CTailwrightView::OnAdd() {
-    const QTreeWidgetItem* item = packageList_->currentItem();
-    if (!item || !item->isSelected()) return;
-    const auto& rows = model_.packageRows();
-    const qsizetype index = item->data(0, kValueRole).toLongLong();
-    if (index < 0 || static_cast<size_t>(index) >= rows.size()) return;
-    model_.AssignSelectedPackage(&rows[static_cast<size_t>(index)], 0, [this] { return AskGameModeChoice(this); });
+void CTailwrightView::OnAdd(int gameMode) {
+    const PackageEntry* row = packageList_->SelectedRow();
+    if (!row) return;
+    if (model_.AssignSelectedPackage(row, gameMode, [this] { return AskGameModeChoice(this); }))
+        packageList_->clearSelection();
 }
 
 void CTailwrightView::OnTrash() {
@@ -344,9 +374,102 @@ void CTailwrightView::OnFolderChosen(int index) {
     model_.ScanPackageFolder(folder);
 }
 
+void CTailwrightView::OnBrowse() {
+    const QString chosen = QFileDialog::getExistingDirectory(this, UiText(kTextChooseFolder), folderBox_->currentText(),
+                                                             QFileDialog::ShowDirsOnly);
+    if (chosen.isEmpty()) return;
+    // Earlier folders stay in the box, the chosen one on top, even when it is there already.
+    folderBox_->insertItem(0, QDir::toNativeSeparators(chosen));
+    folderBox_->setCurrentIndex(0);
+    OnFolderChosen(0);
+}
+
+void CTailwrightView::OnPathsDropped(const std::vector<std::filesystem::path>& paths) {
+    if (model_.busy() != BusyState::Idle) return;
+    if (CopyDroppedPackages(paths, model_.customDataFolder(), messages_))
+        model_.ScanPackageFolder(model_.customDataFolder());
+}
+
+void CTailwrightView::ShowDescription() {
+    const PackageEntry* row = packageList_->SelectedRow();
+    if (!row) {
+        description_->setPlainText(UiText(kTextSelectPackageHint));
+        return;
+    }
+    // The interface language is the build's, unless the command line chose another.
+    const std::string_view buildLanguage = model_.uiLanguage() == 2 ? "JP" : "US";
+    description_->setPlainText(QString::fromStdString(PackageDescription(*row, buildLanguage, model_.uiLanguage())));
+}
+
+void CTailwrightView::ShowPackageMenu(QPoint position) {
+    const PackageEntry* row = packageList_->SelectedRow();
+    QMenu menu(this);
+    QAction* readme = menu.addAction(UiText(texts::kMenuOpenReadme));
+    QAction* location = menu.addAction(UiText(texts::kMenuOpenLocation));
+    readme->setEnabled(row && HasReadme(*row));
+    // What the desktop opens is not reported when it fails.
+    const auto open = [](const std::filesystem::path& path) { QDesktopServices::openUrl(QUrl::fromLocalFile(QtFromPath(path))); };
+    QAction* chosen = menu.exec(packageList_->viewport()->mapToGlobal(position));
+    // The menu's own event loop may have seen a new scan begin.
+    row = packageList_->SelectedRow();
+    if (chosen == readme && row) {
+        if (const auto file = PackageFolderFile(*row, kReadmeFileName)) open(*file);
+    } else if (chosen == location) {
+        open(row ? PackageFolderOf(*row) : PathFromQt(folderBox_->currentText()));
+    }
+}
+
+std::optional<DragStart> CTailwrightView::StartDrag(DragArea source, QPoint position) {
+    DragStart start;
+    switch (source) {
+        case DragArea::PackageList: {
+            const PackageEntry* row = packageList_->SelectedRow();
+            // A grey row stays where it is.
+            if (!row || model_.CannotFit(*row)) return std::nullopt;
+            start.gamePackage = row->typeCode == kGameTypeCode;
+            return start;
+        }
+        case DragArea::Tree: {
+            const QTreeWidgetItem* item = mediaTree_->itemAt(position);
+            if (!item) return std::nullopt;
+            const int32_t value = item->data(0, kValueRole).toInt();
+            if (IsPlaceholderValue(value) || item->data(0, kImageRole).toInt() == kSpTypeCode) return std::nullopt;
+            start.treeValue = value;
+            return start;
+        }
+        default: {
+            const QTreeWidget* list = gameModes_[static_cast<int>(source) - static_cast<int>(DragArea::GameMode1)];
+            if (list->selectedItems().isEmpty() || list->topLevelItemCount() == 0) return std::nullopt;
+            if (IsPlaceholderValue(list->topLevelItem(0)->data(0, kValueRole).toInt())) return std::nullopt;
+            return start;
+        }
+    }
+}
+
+void CTailwrightView::Drop(DragArea source, DragArea target, const DragStart& start) {
+    switch (target) {
+        case DragArea::Tree: OnAdd(0); break;
+        case DragArea::GameMode1:
+        case DragArea::GameMode2:
+        case DragArea::GameMode3: OnAdd(static_cast<int>(target) - static_cast<int>(DragArea::GameMode1) + 1); break;
+        case DragArea::Trash:
+            if (source == DragArea::Tree) {
+                model_.RemoveSelectedEntry(MediaSelection::Drag(start.treeValue));
+            } else {
+                model_.RemoveSelectedEntry(
+                    MediaSelection::GameList(static_cast<int>(source) - static_cast<int>(DragArea::GameMode1) + 1));
+            }
+            break;
+        default: break;
+    }
+}
+
 void CTailwrightView::Redraw() {
     RedrawMediaSide();
-    SyncPackageRows();
+    packageList_->SyncRows();
+    // The grey rows follow the free units.
+    packageList_->RedrawFit();
+    if (!packageList_->SelectedRow()) ShowDescription();
     EnableControls();
 }
 
@@ -354,13 +477,15 @@ void CTailwrightView::RedrawMediaSide() {
     const MediaDisplay& display = model_.display();
     mediaTree_->clear();
     for (const DisplayItem& label : display.tree) {
-        auto* top = new QTreeWidgetItem(mediaTree_, {FromUtf8(label.text)});
+        auto* top = new QTreeWidgetItem(mediaTree_, {UiText(label.text)});
         top->setIcon(0, TypeImage(label.image));
         top->setData(0, kValueRole, label.value);
+        top->setData(0, kImageRole, label.image);
         for (const DisplayItem& entry : label.children) {
-            auto* child = new QTreeWidgetItem(top, {FromUtf8(entry.text)});
+            auto* child = new QTreeWidgetItem(top, {UiText(entry.text)});
             child->setIcon(0, TypeImage(entry.image));
             child->setData(0, kValueRole, entry.value);
+            child->setData(0, kImageRole, entry.image);
         }
     }
     mediaTree_->expandAll();
@@ -372,30 +497,14 @@ void CTailwrightView::RedrawMediaSide() {
         palette.setColor(QPalette::Text, QColor(list.textColor.r, list.textColor.g, list.textColor.b));
         gameModes_[i]->setPalette(palette);
         for (const DisplayItem& entry : list.items) {
-            auto* item = new QTreeWidgetItem(gameModes_[i], {FromUtf8(entry.text)});
+            auto* item = new QTreeWidgetItem(gameModes_[i], {UiText(entry.text)});
             item->setIcon(0, TypeImage(entry.image));
             item->setData(0, kValueRole, entry.value);
         }
     }
-    mediaLabel_->setText(FromUtf8(model_.label()));
+    mediaLabel_->setText(UiText(model_.label()));
     FitLabelText(*mediaLabel_);
-    freeUnits_->setText(FromUtf8(model_.freeUnitsText()));
-}
-
-void CTailwrightView::SyncPackageRows() {
-    const auto& rows = model_.packageRows();
-    if (static_cast<size_t>(packageList_->topLevelItemCount()) > rows.size()) packageList_->clear();
-    for (size_t i = static_cast<size_t>(packageList_->topLevelItemCount()); i < rows.size(); ++i) {
-        const PackageEntry& row = rows[i];
-        const QString fp = row.customVersion == 1 ? QStringLiteral("---") : QString::number(row.fpUnits);
-        auto* item = new QTreeWidgetItem(
-            packageList_, {FromUtf8(row.typeLabel), FromUtf8(row.name), QString::number(row.customUnits) + u'/' + fp,
-                           QString::number(row.customUnits), QString::number(row.fpUnits), FromUtf8(row.regionText),
-                           QtFromPath(row.filePath), FromUtf8(row.fileName), QString::number(row.customVersion),
-                           QString::number(row.spLevel)});
-        item->setIcon(0, TypeImage(row.typeCode));
-        item->setData(0, kValueRole, static_cast<qlonglong>(i));
-    }
+    freeUnits_->setText(UiText(model_.freeUnitsText()));
 }
 
 void CTailwrightView::EnableControls() {

@@ -9,6 +9,7 @@
 #include <QWidget>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "app/FormLayout.h"
@@ -27,7 +28,11 @@ class QTreeWidgetItem;
 
 namespace tw::app {
 
+class CFormDrag;
+class CPackageList;
 class CProgressWindow;
+enum class DragArea;
+struct DragStart;
 
 class CTailwrightView : public QWidget {
     Q_OBJECT
@@ -38,6 +43,7 @@ public:
     struct Services {
         MediaServices media;
         std::filesystem::path temporaryRoot;  // where the write's work folder is made
+        std::optional<int> uiLanguage;         // the interface language asked for; the build's when none
     };
     static Services PlatformServices();
 
@@ -76,9 +82,17 @@ private:
     void BuildImageList();
 
     void OnDriveButton();
-    void OnAdd();
+    // Assigns the selected package: 0 asks for the game mode of a game package, 1 to 3 take it.
+    void OnAdd(int gameMode = 0);
     void OnTrash();
+    void OnBrowse();
     void OnFolderChosen(int index);
+    void OnPathsDropped(const std::vector<std::filesystem::path>& paths);
+    void ShowDescription();
+    void ShowPackageMenu(QPoint position);
+    // A drag within the form: whether it may start, and what its drop does.
+    std::optional<DragStart> StartDrag(DragArea source, QPoint position);
+    void Drop(DragArea source, DragArea target, const DragStart& start);
     // The progress window of a write: shown centred over the form when the write starts, gone
     // when it ends.
     void ShowProgressWindow();
@@ -87,7 +101,6 @@ private:
     // Draws the model as it stands.
     void Redraw();
     void RedrawMediaSide();
-    void SyncPackageRows();
     void EnableControls();
     // One selection area at a time: a click in one clears the others.
     void ClearSelectionsBut(QObject* area);
@@ -113,9 +126,10 @@ private:
     QPushButton* add_ = nullptr;
     QComboBox* folderBox_ = nullptr;
     QPushButton* browse_ = nullptr;
-    QTreeWidget* packageList_ = nullptr;
+    CPackageList* packageList_ = nullptr;
     QPlainTextEdit* description_ = nullptr;
     bool editCommandsEnabled_ = false;
+    CFormDrag* drag_ = nullptr;
     std::unique_ptr<CProgressWindow> progressWindow_;
 };
 

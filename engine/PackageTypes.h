@@ -9,6 +9,8 @@ namespace tw {
 
 // The type code of "SP": packages below the media's SP level cannot be assigned.
 inline constexpr int kSpTypeCode = 14;
+// The type code of the game packages ("PLAYMODE1" to "PLAYMODE3"), which go into a game mode slot.
+inline constexpr int kGameTypeCode = 1;
 
 // The type code of a package type keyword; 0 for "INHE" and for any keyword the table does not
 // hold. The code is also the index of the icon the lists show for the type.
