@@ -59,7 +59,7 @@ void EditSession::AddEntry(const fs::path& packagePath, int gameMode, int32_t ed
     working_.entries.push_back(std::move(entry));
 }
 
-bool EditSession::Assign(const PackageEntry& row, int gameMode, Messages& messages) {
+bool EditSession::CheckUnits(const PackageEntry& row, Messages& messages) const {
     // The free units already hold back INHE's units and count every entry that takes some; the
     // row's own units are checked against them, FP Units too for a package of version 1.
     if (freeCustomUnits_ < row.customUnits) {
@@ -70,6 +70,11 @@ bool EditSession::Assign(const PackageEntry& row, int gameMode, Messages& messag
         messages.Show(kTextInsufficientFpUnits);
         return false;
     }
+    return true;
+}
+
+bool EditSession::Assign(const PackageEntry& row, int gameMode, Messages& messages) {
+    if (!CheckUnits(row, messages)) return false;
     AddEntry(row.filePath, gameMode, ADD_ITEM);
     Refresh(true);
     return true;
@@ -173,8 +178,11 @@ void EditSession::RecomputeUnits() {
 bool EditSession::CannotFit(const PackageEntry& row) const {
     bool cannot = row.customVersion == 1 ? freeCustomUnits_ < row.customUnits
                                          : freeCustomUnits_ < row.customUnits || freeFpUnits_ < row.fpUnits;
-    if (!cannot && row.typeCode == kSpTypeCode) cannot = maxSpLevel_ > row.spLevel;
-    return cannot;
+    return cannot || BelowSpLevel(row);
+}
+
+bool EditSession::BelowSpLevel(const PackageEntry& row) const {
+    return row.typeCode == kSpTypeCode && maxSpLevel_ > row.spLevel;
 }
 
 }  // namespace tw

@@ -45,6 +45,8 @@ public:
     // The unit check of an assignment, then AddEntry as ADD_ITEM and a redisplay. False, after
     // "There are insufficient Custom Units available." or "... FP Units ...", when it does not fit.
     bool Assign(const PackageEntry& row, int gameMode, Messages& messages);
+    // The unit check alone: false, after the message, when the row's units are not free.
+    bool CheckUnits(const PackageEntry& row, Messages& messages) const;
     // Removes the entry an item value names (see MediaSelection) and queues the deletion markers
     // it needs, then redisplays. False, changing nothing, for a placeholder, no entry, an SP entry,
     // or a media version the capacity table does not know (the message shown).
@@ -56,6 +58,8 @@ public:
     void Refresh(bool placeholders);
     // True when the package of `row` cannot be assigned now (the window greys the row).
     bool CannotFit(const PackageEntry& row) const;
+    // True for an SP package below the SP level of the entries shown.
+    bool BelowSpLevel(const PackageEntry& row) const;
     // The saved list as it stands once the working list is on the media.
     MediaEntryList Committed() const;
 

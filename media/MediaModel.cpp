@@ -82,7 +82,10 @@ bool CMediaModel::CannotFit(const PackageEntry& row) const {
 
 bool CMediaModel::AssignSelectedPackage(const PackageEntry* row, int gameMode,
                                         const std::function<int()>& chooseGameMode) {
-    if (busy_ != BusyState::Idle || !mediaLoaded_ || !row || CannotFit(*row)) return false;
+    if (busy_ != BusyState::Idle || !mediaLoaded_ || !row) return false;
+    // A greyed row asked for by a gesture says what it lacks; one below the media's SP level stops
+    // without a word, as its grey says all.
+    if (CannotFit(*row) && (session_.BelowSpLevel(*row) || !session_.CheckUnits(*row, messages_))) return false;
     if (IsGamePackage(row->filePath) && (gameMode < 1 || gameMode > 3)) {
         gameMode = chooseGameMode ? chooseGameMode() : 0;
         if (gameMode < 1 || gameMode > 3) return false;

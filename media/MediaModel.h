@@ -102,7 +102,9 @@ public:
 
     // --- the edits
     // Assigns the package of the selected row. `gameMode` 0 asks `chooseGameMode` for a game
-    // package (0 from it cancels); 1 to 3 assign to that game mode. True when assigned.
+    // package (0 from it cancels); 1 to 3 assign to that game mode. A package whose units are not
+    // free is refused with the message that says so, before any question; an SP package below
+    // the media's SP level silently. True when assigned.
     bool AssignSelectedPackage(const PackageEntry* selectedRow, int gameMode,
                                const std::function<int()>& chooseGameMode);
     // The trash: removes the entry the selection names and queues the deletion markers it needs.

@@ -2,7 +2,6 @@
 // the icons and colours of the edit states, and the three Game Mode lists, newest on top.
 
 #include <QImage>
-#include <cstdlib>
 #include <QLineEdit>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
@@ -20,6 +19,7 @@ namespace tw::app {
 namespace {
 
 using namespace Qt::StringLiterals;
+using test::TextPixels;
 using test::WindowFixture;
 
 const QColor kRedText(255, 0, 0);
@@ -90,26 +90,6 @@ QStringList Items(const QTreeWidget& list) {
 
 bool SameImage(const QIcon& shown, int image) {
     return !shown.isNull() && shown.pixmap(16, 16).toImage() == TypeIcon(image).pixmap(16, 16).toImage();
-}
-
-// How many pixels of the item's text (right of its icon) are drawn in `color`, or nearly so where
-// the glyphs' edges are smoothed into the background.
-bool Near(QRgb pixel, const QColor& color) {
-    constexpr int kTolerance = 48;
-    return std::abs(qRed(pixel) - color.red()) <= kTolerance && std::abs(qGreen(pixel) - color.green()) <= kTolerance &&
-           std::abs(qBlue(pixel) - color.blue()) <= kTolerance;
-}
-
-int TextPixels(QTreeWidget& list, QTreeWidgetItem* item, const QColor& color) {
-    const QImage shot = list.viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
-    const qreal ratio = shot.devicePixelRatio();
-    QRect text = list.visualItemRect(item);
-    text.setLeft(list.visualRect(list.indexFromItem(item)).left() + list.iconSize().width() + 2);
-    int count = 0;
-    for (int y = text.top(); y <= text.bottom(); ++y)
-        for (int x = text.left(); x <= text.right(); ++x)
-            if (Near(shot.pixel(qRound(x * ratio), qRound(y * ratio)), color)) ++count;
-    return count;
 }
 
 QTreeWidgetItem* Child(QTreeWidget& tree, const QString& label, const QString& text) {

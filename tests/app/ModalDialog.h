@@ -16,4 +16,28 @@ void WhenModalDialogOpens(std::function<void(Dialog&)> drive) {
     });
 }
 
+// Drives the first modal dialog of type `Dialog` that opens while the object lives, however many
+// event loop turns later that is; `opened` says whether one came.
+template <typename Dialog>
+class NextModalDialog {
+public:
+    explicit NextModalDialog(std::function<void(Dialog&)> drive) : drive_(std::move(drive)) {
+        timer_.setInterval(0);
+        QObject::connect(&timer_, &QTimer::timeout, [this] {
+            auto* dialog = qobject_cast<Dialog*>(QApplication::activeModalWidget());
+            if (!dialog) return;
+            timer_.stop();
+            opened = true;
+            drive_(*dialog);
+        });
+        timer_.start();
+    }
+
+    bool opened = false;
+
+private:
+    std::function<void(Dialog&)> drive_;
+    QTimer timer_;
+};
+
 }  // namespace tw::app

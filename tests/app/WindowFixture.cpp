@@ -1,6 +1,8 @@
 #include "WindowFixture.h"
 
 #include <QFile>
+#include <QImage>
+#include <cstdlib>
 #include <QAbstractButton>
 #include <QPushButton>
 #include <QMenuBar>
@@ -94,6 +96,28 @@ BoxAnswer::~BoxAnswer() { timer_.stop(); }
 void BoxAnswer::Settle() {
     QCoreApplication::processEvents();
     timer_.stop();
+}
+
+namespace {
+
+bool Near(QRgb pixel, const QColor& color) {
+    constexpr int kTolerance = 48;
+    return std::abs(qRed(pixel) - color.red()) <= kTolerance && std::abs(qGreen(pixel) - color.green()) <= kTolerance &&
+           std::abs(qBlue(pixel) - color.blue()) <= kTolerance;
+}
+
+}  // namespace
+
+int TextPixels(QTreeWidget& list, QTreeWidgetItem* item, const QColor& color) {
+    const QImage shot = list.viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const qreal ratio = shot.devicePixelRatio();
+    QRect text = list.visualItemRect(item);
+    text.setLeft(list.visualRect(list.indexFromItem(item)).left() + list.iconSize().width() + 2);
+    int count = 0;
+    for (int y = text.top(); y <= text.bottom(); ++y)
+        for (int x = text.left(); x <= text.right(); ++x)
+            if (Near(shot.pixel(qRound(x * ratio), qRound(y * ratio)), color)) ++count;
+    return count;
 }
 
 void ClickMenuItem(QWidget& frame, const QString& title, const QString& item) {

@@ -8,6 +8,7 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QTimer>
+#include <QTreeWidget>
 #include <QWidget>
 #include <QtTest/QTest>
 #include <memory>
@@ -68,6 +69,10 @@ private:
     QMessageBox::StandardButton button_;
     QTimer timer_;
 };
+
+// How many pixels of the item's text (right of its icon) are drawn in `color`, or nearly so where
+// the glyphs' edges are smoothed into the background.
+int TextPixels(QTreeWidget& list, QTreeWidgetItem* item, const QColor& color);
 
 // Clicks menu `title` in the frame's menu bar, then its item `item`, with the mouse.
 void ClickMenuItem(QWidget& frame, const QString& title, const QString& item);
