@@ -40,6 +40,7 @@ app::CMainFrame& WindowFixture::Start() {
     services.media.settings = &settings;
     services.media.queryVolume = [](const fs::path&) { return VolumeInfo{4u << 20, 3u << 20, 4096}; };
     services.temporaryRoot = dir / "tmp";
+    services.uiLanguage = uiLanguage;
     fs::create_directories(services.temporaryRoot);
     frame = app::OpenMainWindow(std::move(services));
     EXPECT_TRUE(QTest::qWaitForWindowExposed(frame.get()));

@@ -12,11 +12,16 @@
 #include <QWidget>
 #include <QtTest/QTest>
 #include <memory>
+#include <optional>
+#include <ostream>
 #include <string>
 
 #include "app/TailwrightApp.h"
 #include "support/ModelHarness.h"
 #include "support/TempDir.h"
+
+// Failures show texts as text.
+inline void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
 
 namespace tw::test {
 
@@ -48,6 +53,7 @@ public:
 
     TempDir dir;
     MemorySettings settings;
+    std::optional<int> uiLanguage;  // as --language asks; the build's when none
     fs::path programFolder;
     std::unique_ptr<app::CMainFrame> frame;
 };
