@@ -9,6 +9,7 @@
 #include "WindowFixture.h"
 #include "app/FormIds.h"
 #include "app/UiText.h"
+#include "app/MediaTreeDelegate.h"
 #include "app/Pictures.h"
 #include "media/MediaTypes.h"
 #include "platform/Strings.h"
@@ -150,6 +151,44 @@ TEST(MediaSide, TreeItemsAreDrawnInTheColoursOfTheirEditStates) {
     window.Find<QLineEdit>(kIdFreeUnits)->setFocus();
     ASSERT_TRUE(added->isSelected());
     EXPECT_GT(TextPixels(tree, added, kRedText), 0);
+}
+
+TEST(MediaSide, EveryEditStateHasItsColour) {
+    // The delegate of the tree on a tree of its own, one item per state part of the value.
+    QTreeWidget tree;
+    tree.setItemDelegate(new CMediaTreeDelegate(Qt::UserRole, &tree));
+    const std::pair<int32_t, QColor> cases[] = {
+        {0 * kStateFactor + 1, kBlackText}, {1 * kStateFactor + 2, kRedText},    {2 * kStateFactor + 3, kBlackText},
+        {3 * kStateFactor + 4, QColor(210, 210, 210)}, {kPlaceholderValue, kBlueText},
+    };
+    for (const auto& [value, color] : cases) {
+        auto* item = new QTreeWidgetItem(&tree, {u"Entry"_s});
+        item->setData(0, Qt::UserRole, value);
+    }
+    tree.resize(200, 200);
+    tree.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&tree));
+    for (int i = 0; i < tree.topLevelItemCount(); ++i) {
+        const auto& [value, color] = cases[i];
+        // Light grey is near the white background: it is told apart from it with a finer tolerance.
+        const bool grey = color == QColor(210, 210, 210);
+        EXPECT_GT(TextPixels(tree, tree.topLevelItem(i), color, grey ? 20 : 48), 0) << value;
+        for (const QColor& other : {kBlackText, kRedText, kBlueText}) {
+            if (other == color) continue;
+            EXPECT_EQ(TextPixels(tree, tree.topLevelItem(i), other), 0) << value;
+        }
+    }
+}
+
+TEST(MediaSide, LabelsThatDifferInLetterCaseAreGroupsOfTheirOwn) {
+    WindowFixture window;
+    window.Start();
+    test::MediaContent content;
+    content.customList = std::string(kInstalled) + "EYESMES\tEyes Message\teyes message\tLow\tLow\t1\r\n";
+    test::WriteMedia(window.dir / "pod", content);
+    ASSERT_EQ(window.view().model().OpenDrive(window.dir / "pod" / ""), 0);
+    EXPECT_EQ(Outline(*window.Find<QTreeWidget>(kIdMediaTree)),
+              u"Boot: Intro | Eyes Message: Hello, Bye | eyes message: Low"_s);
 }
 
 TEST(MediaSide, AnEmptyMediaShowsThePlaceholdersInBlue) {

@@ -279,6 +279,7 @@ TEST(PackageList, RowsThatCannotFitAreGreyOnceAMediaIsOpen) {
     EXPECT_GT(test::TextPixels(*window.list(), window.Row(u"Huge"_s), black), 0);
     window.OpenMedia();
     EXPECT_EQ(test::TextPixels(*window.list(), window.Row(u"Huge"_s), black), 0);
+    EXPECT_GT(test::TextPixels(*window.list(), window.Row(u"Huge"_s), QColor(210, 210, 210), 20), 0);
     EXPECT_GT(test::TextPixels(*window.list(), window.Row(u"Alpha"_s), black), 0);
 }
 

@@ -101,15 +101,14 @@ void BoxAnswer::Settle() {
 
 namespace {
 
-bool Near(QRgb pixel, const QColor& color) {
-    constexpr int kTolerance = 48;
-    return std::abs(qRed(pixel) - color.red()) <= kTolerance && std::abs(qGreen(pixel) - color.green()) <= kTolerance &&
-           std::abs(qBlue(pixel) - color.blue()) <= kTolerance;
+bool Near(QRgb pixel, const QColor& color, int tolerance) {
+    return std::abs(qRed(pixel) - color.red()) <= tolerance && std::abs(qGreen(pixel) - color.green()) <= tolerance &&
+           std::abs(qBlue(pixel) - color.blue()) <= tolerance;
 }
 
 }  // namespace
 
-int TextPixels(QTreeWidget& list, QTreeWidgetItem* item, const QColor& color) {
+int TextPixels(QTreeWidget& list, QTreeWidgetItem* item, const QColor& color, int tolerance) {
     const QImage shot = list.viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
     const qreal ratio = shot.devicePixelRatio();
     QRect text = list.visualItemRect(item);
@@ -117,7 +116,7 @@ int TextPixels(QTreeWidget& list, QTreeWidgetItem* item, const QColor& color) {
     int count = 0;
     for (int y = text.top(); y <= text.bottom(); ++y)
         for (int x = text.left(); x <= text.right(); ++x)
-            if (Near(shot.pixel(qRound(x * ratio), qRound(y * ratio)), color)) ++count;
+            if (Near(shot.pixel(qRound(x * ratio), qRound(y * ratio)), color, tolerance)) ++count;
     return count;
 }
 

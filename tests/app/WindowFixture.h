@@ -77,8 +77,8 @@ private:
 };
 
 // How many pixels of the item's text (right of its icon) are drawn in `color`, or nearly so where
-// the glyphs' edges are smoothed into the background.
-int TextPixels(QTreeWidget& list, QTreeWidgetItem* item, const QColor& color);
+// the glyphs' edges are smoothed into the background (each channel within `tolerance`).
+int TextPixels(QTreeWidget& list, QTreeWidgetItem* item, const QColor& color, int tolerance = 48);
 
 // Clicks menu `title` in the frame's menu bar, then its item `item`, with the mouse.
 void ClickMenuItem(QWidget& frame, const QString& title, const QString& item);
