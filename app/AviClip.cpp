@@ -225,6 +225,9 @@ std::optional<AviClip> Read(std::string_view bytes) {
     if (size < 4 || size > bytes.size() - 8) return std::nullopt;
     auto chunks = Chunks(bytes.substr(12, size - 4));
     if (!chunks) return std::nullopt;
+    // The index (idx1) only helps a player that seeks in the file: the whole clip is in memory, and
+    // its frames are taken in the order of the movie list. Like any other chunk, it must lie whole
+    // inside the file.
     std::optional<std::string_view> hdrl, movi;
     for (const Chunk& chunk : *chunks) {
         if (chunk.code != "LIST") continue;
