@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <cstring>
 
 #include "app/AviClip.h"
@@ -103,11 +104,13 @@ TEST(AviClip, RunLengthCodesDrawOverThePreviousFrame) {
     }
 }
 
-// `bytes` with the 32-bit word `value` at `offset` bytes into the body of the first chunk `code`.
-std::string Patched(std::string bytes, const char* code, size_t offset, uint32_t value) {
+// `bytes` with the 32-bit word `value` at `offset` bytes into the body of the first chunk `code`
+// (-8: its code, -4: its size).
+std::string Patched(std::string bytes, const char* code, std::ptrdiff_t offset, uint32_t value) {
     const size_t at = bytes.find(std::string(code, 4));
     EXPECT_NE(at, std::string::npos) << code;
-    WriteLe32(reinterpret_cast<unsigned char*>(bytes.data() + at + 8 + offset), value);
+    unsigned char* body = reinterpret_cast<unsigned char*>(bytes.data() + at + 8);
+    WriteLe32(body + offset, value);
     return bytes;
 }
 
