@@ -6,16 +6,20 @@
 namespace tw::app {
 namespace {
 
-constexpr int kSpokes = 12;
-constexpr int kFrameMilliseconds = 80;
 constexpr int kBarHeight = 8;
 
 }  // namespace
 
-CProgressAnimation::CProgressAnimation(QWidget* parent) : QWidget(parent) {
-    timer_.setInterval(kFrameMilliseconds);
+CProgressAnimation::CProgressAnimation(QWidget* parent, std::optional<AviClip> clip) : QWidget(parent) {
+    if (!clip) return;
+    const int background = clip->frames.front().pixelIndex(0, 0);
+    for (QImage& frame : clip->frames) {
+        frame.setColor(background, qRgba(0, 0, 0, 0));
+        frames_.push_back(frame.convertToFormat(QImage::Format_ARGB32_Premultiplied));
+    }
+    timer_.setInterval(clip->frameMilliseconds);
     connect(&timer_, &QTimer::timeout, this, [this] {
-        frame_ = (frame_ + 1) % kSpokes;
+        frame_ = (frame_ + 1) % frames_.size();
         update();
     });
 }
@@ -28,7 +32,9 @@ void CProgressAnimation::SetProgress(const ProgressSnapshot& progress) {
 
 void CProgressAnimation::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
-    timer_.start();
+    // Every showing plays from the first frame.
+    frame_ = 0;
+    if (!frames_.empty()) timer_.start();
 }
 
 void CProgressAnimation::hideEvent(QHideEvent* event) {
@@ -38,24 +44,18 @@ void CProgressAnimation::hideEvent(QHideEvent* event) {
 
 void CProgressAnimation::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    const QColor ink = palette().color(QPalette::Highlight);
 
-    // The ring: the spoke at the head of the turn is darkest, the ones behind it fade.
-    const QRectF ringArea(0, 0, width(), height() - 2 * kBarHeight);
-    const qreal radius = std::min(ringArea.width(), ringArea.height()) / 2 - 2;
-    painter.save();
-    painter.translate(ringArea.center());
-    for (int spoke = 0; spoke < kSpokes; ++spoke) {
-        QColor color = ink;
-        color.setAlphaF(0.15 + 0.85 * ((spoke + kSpokes - frame_) % kSpokes) / (kSpokes - 1));
-        painter.setPen(QPen(color, std::max(2.0, radius / 6), Qt::SolidLine, Qt::RoundCap));
-        painter.drawLine(QPointF(0, -radius / 2), QPointF(0, -radius));
-        painter.rotate(360.0 / kSpokes);
+    // The clip, centred in the area above the bar.
+    const QRect clipArea(0, 0, width(), height() - 2 * kBarHeight);
+    if (!frames_.empty()) {
+        const QImage& frame = frames_[frame_];
+        QRect placed(QPoint(), frame.size());
+        placed.moveCenter(clipArea.center());
+        painter.drawImage(placed.topLeft(), frame);
     }
-    painter.restore();
 
     // The bar: the part of the current phase that is done.
+    painter.setRenderHint(QPainter::Antialiasing);
     const QRectF bar(0.5, height() - kBarHeight - 0.5, width() - 1, kBarHeight);
     painter.setPen(palette().color(QPalette::Mid));
     painter.setBrush(palette().color(QPalette::Base));
@@ -63,7 +63,7 @@ void CProgressAnimation::paintEvent(QPaintEvent*) {
     if (progress_.total > 0) {
         const qreal part = static_cast<qreal>(std::min(progress_.done, progress_.total)) / progress_.total;
         painter.setPen(Qt::NoPen);
-        painter.setBrush(ink);
+        painter.setBrush(palette().color(QPalette::Highlight));
         painter.drawRect(QRectF(bar.left(), bar.top(), bar.width() * part, bar.height()));
     }
 }

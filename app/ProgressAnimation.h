@@ -1,11 +1,15 @@
 #pragma once
-// The moving picture of the progress window: a ring of spokes that turns while the window is
-// shown, so the user sees that work goes on even when a phase gives no numbers, and a bar below
-// it that fills with the part of the current phase that is done.
+// The moving picture of the progress window: the clip (KAVO.AVI) playing from its first frame to
+// its last and over again while the window is shown, so the user sees that work goes on even when
+// a phase gives no numbers, and below it a bar that fills with the part of the current phase that
+// is done. Without a clip the area above the bar stays empty.
 
 #include <QTimer>
 #include <QWidget>
+#include <optional>
+#include <vector>
 
+#include "app/AviClip.h"
 #include "platform/Progress.h"
 
 namespace tw::app {
@@ -14,7 +18,7 @@ class CProgressAnimation : public QWidget {
     Q_OBJECT
 
 public:
-    explicit CProgressAnimation(QWidget* parent);
+    CProgressAnimation(QWidget* parent, std::optional<AviClip> clip);
 
     void SetProgress(const ProgressSnapshot& progress);
 
@@ -25,7 +29,10 @@ protected:
 
 private:
     QTimer timer_{this};
-    int frame_ = 0;
+    // The clip's frames, its background (the colour of its first pixel) made transparent, so the
+    // clip stands on the window's own background.
+    std::vector<QImage> frames_;
+    size_t frame_ = 0;
     ProgressSnapshot progress_;
 };
 

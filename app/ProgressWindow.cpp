@@ -3,9 +3,11 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include "app/AviClip.h"
 #include "app/DialogUnits.h"
 #include "app/ProgressAnimation.h"
 #include "app/UiText.h"
+#include "platform/ProgramData.h"
 
 namespace tw::app {
 namespace {
@@ -26,7 +28,8 @@ CProgressWindow::CProgressWindow(QWidget* owner, std::function<void()> cancel)
 
     auto* text = new QLabel(UiText(texts::kNowCustomizing), this);
     text->setGeometry(units.Rect(7, 7, 144, 8));
-    animation_ = new CProgressAnimation(this);
+    // Read afresh for every write: a clip that is missing or cannot be read leaves its area empty.
+    animation_ = new CProgressAnimation(this, LoadAviClip(ProgramDataFolder() / kClipFileName));
     animation_->setObjectName(QString::number(kIdAnimation));
     animation_->setGeometry(units.Rect(7, 23, 194, 112));
     cancel_ = new QPushButton(UiText(texts::kCancel), this);

@@ -1,7 +1,7 @@
 #pragma once
-// The window shown while a write runs: "Now Customizing........" above a looping animation, and a
-// Cancel button that asks the write to stop while it still can. It has no close box: the write
-// removes it when it ends.
+// The window shown while a write runs: "Now Customizing........" above the looping clip KAVO.AVI of
+// the program data folder and the bar of the write's progress, and a Cancel button that asks the
+// write to stop while it still can. It has no close box: the write removes it when it ends.
 
 #include <functional>
 

@@ -23,17 +23,13 @@
 #include <algorithm>
 
 #include "Timing.h"
+#include "WriteScenario.h"
 #include "engine/CustomDataPackage.h"
 #include "engine/DeletionMarker.h"
-#include "media/DemoMedia.h"
 #include "media/MediaModel.h"
 #include "media/MediaTypes.h"
 #include "platform/Messages.h"
 #include "platform/ProgramData.h"
-#include "support/ArchiveBuilder.h"
-#include "support/InstallFixture.h"
-#include "support/PackageBuilder.h"
-#include "support/SampleContent.h"
 #include "support/ModelHarness.h"
 #include "support/TempDir.h"
 
@@ -41,8 +37,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const char* const kTypes[] = {"BOOT", "DANCE", "EYESONG", "EYESMES", "EYESSIG",
-                              "TAKING", "GSOUND", "ALARM", "TSIGNAL", "VNAVI"};
+using tw::bench::kPackageTypes;
 
 [[noreturn]] void Fail(const std::string& what) {
     std::fprintf(stderr, "write_bench: %s\n", what.c_str());
@@ -77,23 +72,8 @@ int main(int argc, char* argv[]) {
     // The pristine media, and ten packages that copy a 1 MiB file each and merge 256 KiB of
     // members into AUDIO.ODA.
     const fs::path pristine = dir / "pristine";
-    if (tw::WriteDemoMedia(pristine, {}) != 0) Fail("cannot write the demo media");
-    std::vector<fs::path> packages;
-    for (int i = 0; i < 10; ++i) {
-        std::string name = std::string("P").append(std::to_string(i));
-        fs::path path = dir / "packages" / (name + ".ADD");
-        tw::test::PackageBuilder()
-            .RegionWord(3)
-            .CustomVersion(2)
-            .TypeKeyword(kTypes[i])
-            .Names("N2", name)
-            .CustomUnits(2)
-            .Member(1, "ZEPH-Q\\APP\\DATA\\P\\" + name + ".BIN", tw::test::RandomBytes(1 << 20, i + 1))
-            .Member(2, "ZEPH-Q\\MW\\DATA\\P\\AUDIO.ODA",
-                    tw::test::MakeOdaArchive(tw::test::SampleMembers(256 << 10, i + 100)))
-            .WriteTo(path);
-        packages.push_back(path);
-    }
+    if (!tw::bench::WriteMedia(pristine, false)) Fail("cannot write the demo media");
+    const std::vector<fs::path> packages = tw::bench::WritePackages(dir / "packages");
     auto freshMedia = [&] { Shell("rm -rf " + Quoted(media) + "/* && cp -r " + Quoted(pristine) + "/. " + Quoted(media)); };
 
     std::string command = Quoted(bin / "tailwright-cli") + " --data-dir " + Quoted(bin) + " write " + Quoted(media);
@@ -117,10 +97,10 @@ int main(int argc, char* argv[]) {
             engine.mediaRoot = media;
             for (int i = 0; i < 10; ++i) {
                 int gameMode = 0;
-                fs::path marker = tw::FindDeletionMarker(tw::TypeNumber(kTypes[i]), 2, gameMode);
-                if (!marker.empty() && (engine.Extract(marker, kTypes[i], 1, 0) != 0 || engine.RunActions() != 0))
+                fs::path marker = tw::FindDeletionMarker(tw::TypeNumber(kPackageTypes[i]), 2, gameMode);
+                if (!marker.empty() && (engine.Extract(marker, kPackageTypes[i], 1, 0) != 0 || engine.RunActions() != 0))
                     Fail("marker failed");
-                if (engine.Extract(packages[i], kTypes[i], 1, 0) != 0 || engine.RunActions() != 0) Fail("package failed");
+                if (engine.Extract(packages[i], kPackageTypes[i], 1, 0) != 0 || engine.RunActions() != 0) Fail("package failed");
             }
             if (engine.FinishArchives() != 0) Fail("staging failed");
             Shell("cp -r " + Quoted(work / "FP") + "/. " + Quoted(media));
@@ -186,8 +166,7 @@ int main(int argc, char* argv[]) {
     if (mount("tmpfs", large.c_str(), "tmpfs", 0, "size=96m") != 0) Fail("cannot mount a tmpfs (run as root)");
     Unmount unmountLarge{large};
     const fs::path largePristine = dir / "large-pristine";
-    Shell("cp -r " + Quoted(pristine) + " " + Quoted(largePristine));
-    tw::test::WriteArchiveBelow(largePristine, "AUDIO.ODA", tw::test::SampleMembers(32 << 20, 7), true);
+    if (!tw::bench::WriteMedia(largePristine, true)) Fail("cannot write the large media");
     const ProgressFigures big = measureProgress(large, false, [&] {
         Shell("rm -rf " + Quoted(large) + "/* && cp -r " + Quoted(largePristine) + "/. " + Quoted(large));
     });

@@ -1,6 +1,7 @@
 # The library each harness fuzz/<name>_fuzzer.cpp links, and with it its seed program
 # fuzz/seeds/<name>_seeds.cpp (beside the tests' fixture builders): tw_engine unless named here.
 # Each library brings the layers it builds on.
+set(tw_fuzz_library_avi_clip tw_avi_clip)
 set(tw_fuzz_library_capacity_file tw_library)
 set(tw_fuzz_library_custom_list tw_media)
 set(tw_fuzz_library_inspect tw_cli)

@@ -40,6 +40,7 @@ in_debian tailwright --version
 in_debian tailwright-cli --version
 in_debian test -f /usr/share/applications/tailwright.desktop
 in_debian test -f /usr/share/icons/hicolor/scalable/apps/tailwright.svg
+in_debian test -f /usr/share/tailwright/KAVO.AVI
 in_debian tailwright-cli write --demo --add "/usr/share/tailwright/Sample Boot/BOOT.ADD" --yes
 in_debian tailwright-cli info --demo | grep -q BOOT
 echo "the package installs and runs on a fresh Debian 12"
