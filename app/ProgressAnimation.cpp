@@ -1,7 +1,10 @@
 #include "app/ProgressAnimation.h"
 
+#include <QLocale>
 #include <QPainter>
 #include <algorithm>
+
+#include "app/UiText.h"
 
 namespace tw::app {
 namespace {
@@ -9,6 +12,17 @@ namespace {
 constexpr int kBarHeight = 8;
 
 }  // namespace
+
+QString ProgressText(const ProgressSnapshot& progress) {
+    const QString phase = UiText(PhaseName(progress.phase));
+    if (progress.total == 0) return phase;
+    const QLocale locale;
+    if (progress.phase == Phase::Scanning)
+        return QStringLiteral("%1  %2 / %3").arg(phase, locale.toString(qulonglong(progress.done)),
+                                                 locale.toString(qulonglong(progress.total)));
+    return QStringLiteral("%1  %2 / %3")
+        .arg(phase, locale.formattedDataSize(qint64(progress.done)), locale.formattedDataSize(qint64(progress.total)));
+}
 
 CProgressAnimation::CProgressAnimation(QWidget* parent, std::optional<AviClip> clip) : QWidget(parent) {
     if (!clip) return;
@@ -45,8 +59,9 @@ void CProgressAnimation::hideEvent(QHideEvent* event) {
 void CProgressAnimation::paintEvent(QPaintEvent*) {
     QPainter painter(this);
 
-    // The clip, centred in the area above the bar.
-    const QRect clipArea(0, 0, width(), height() - 2 * kBarHeight);
+    // The clip, centred in the area above the bar and the line that names the phase.
+    const int textHeight = fontMetrics().height();
+    const QRect clipArea(0, 0, width(), height() - 2 * kBarHeight - textHeight);
     if (!frames_.empty()) {
         const QImage& frame = frames_[frame_];
         QRect placed(QPoint(), frame.size());
@@ -56,7 +71,7 @@ void CProgressAnimation::paintEvent(QPaintEvent*) {
 
     // The bar: the part of the current phase that is done.
     painter.setRenderHint(QPainter::Antialiasing);
-    const QRectF bar(0.5, height() - kBarHeight - 0.5, width() - 1, kBarHeight);
+    const QRectF bar(0.5, height() - textHeight - kBarHeight - 0.5, width() - 1, kBarHeight);
     painter.setPen(palette().color(QPalette::Mid));
     painter.setBrush(palette().color(QPalette::Base));
     painter.drawRect(bar);
@@ -66,6 +81,8 @@ void CProgressAnimation::paintEvent(QPaintEvent*) {
         painter.setBrush(palette().color(QPalette::Highlight));
         painter.drawRect(QRectF(bar.left(), bar.top(), bar.width() * part, bar.height()));
     }
+    painter.setPen(palette().color(QPalette::WindowText));
+    painter.drawText(QRect(0, height() - textHeight, width(), textHeight), Qt::AlignCenter, ProgressText(progress_));
 }
 
 }  // namespace tw::app

@@ -2,7 +2,7 @@
 // The moving picture of the progress window: the clip (KAVO.AVI) playing from its first frame to
 // its last and over again while the window is shown, so the user sees that work goes on even when
 // a phase gives no numbers, and below it a bar that fills with the part of the current phase that
-// is done. Without a clip the area above the bar stays empty.
+// is done, over a line that names the phase and its numbers. Without a clip the area above the bar stays empty.
 
 #include <QTimer>
 #include <QWidget>
@@ -13,6 +13,10 @@
 #include "platform/Progress.h"
 
 namespace tw::app {
+
+// The line under the bar: the phase and how much of it is done ("Copying  1.2 MB / 32.0 MB";
+// packages while scanning).
+QString ProgressText(const ProgressSnapshot& progress);
 
 class CProgressAnimation : public QWidget {
     Q_OBJECT

@@ -18,24 +18,6 @@ void Line(std::string_view text) {
     std::cerr.flush();
 }
 
-const char* PhaseName(Phase phase) {
-    switch (phase) {
-        case Phase::Preparing:
-            return "Preparing";
-        case Phase::Merging:
-            return "Merging";
-        case Phase::Copying:
-            return "Copying";
-        case Phase::Verifying:
-            return "Verifying";
-        case Phase::Finishing:
-            return "Finishing";
-        case Phase::Scanning:
-            return "Scanning";
-    }
-    return "";
-}
-
 }  // namespace
 
 void TerminalMessages::EndProgressLine() {
@@ -68,7 +50,7 @@ void TerminalMessages::ShowJobProgress(const ProgressSnapshot& state) {
     if (!isatty(STDERR_FILENO)) return;
     const unsigned percent = state.total == 0 ? 100 : static_cast<unsigned>(state.done * 100 / state.total);
     char line[96];
-    std::snprintf(line, sizeof line, "\r%-10s %3u%%  %llu / %llu", PhaseName(state.phase), percent,
+    std::snprintf(line, sizeof line, "\r%-10s %3u%%  %llu / %llu", std::string(PhaseName(state.phase)).c_str(), percent,
                   static_cast<unsigned long long>(state.done), static_cast<unsigned long long>(state.total));
     std::cerr << line << "\033[K";
     std::cerr.flush();

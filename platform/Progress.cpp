@@ -4,6 +4,18 @@
 
 namespace tw {
 
+std::string_view PhaseName(Phase phase) {
+    switch (phase) {
+        case Phase::Preparing: return "Preparing";
+        case Phase::Merging: return "Merging";
+        case Phase::Copying: return "Copying";
+        case Phase::Verifying: return "Verifying";
+        case Phase::Finishing: return "Finishing";
+        case Phase::Scanning: return "Scanning";
+    }
+    return {};
+}
+
 void Progress::Begin(Phase phase, uint64_t total) {
     ProgressSnapshot state;
     {

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 #include <mutex>
+#include <string_view>
 
 namespace tw {
 
@@ -20,6 +21,9 @@ enum class Phase : uint8_t {
     Finishing,  // CUS.CFG, file attributes, clean-up
     Scanning,   // a package folder searched (done and total count packages, not bytes)
 };
+
+// The phase's name as the user reads it beside the numbers ("Copying").
+std::string_view PhaseName(Phase phase);
 
 struct ProgressSnapshot {
     Phase phase = Phase::Preparing;

@@ -9,6 +9,7 @@
 
 #include "WindowFixture.h"
 #include "app/FormIds.h"
+#include "app/ProgressAnimation.h"
 #include "app/UiText.h"
 #include "platform/Strings.h"
 #include "resources/animation/ClipFrames.h"
@@ -16,6 +17,8 @@
 
 namespace tw::app {
 namespace {
+
+using namespace Qt::StringLiterals;
 
 using test::BoxAnswer;
 using test::WindowFixture;
@@ -85,6 +88,18 @@ int ClipPixels(QDialog& progress) {
     for (int y = 0; y < shot.height(); ++y)
         for (int x = 0; x < shot.width(); ++x) count += shot.pixel(x, y) == qRgb(screen.red, screen.green, screen.blue);
     return count;
+}
+
+TEST(ProgressWindow, NamesThePhaseAndItsNumbersUnderTheBar) {
+    const QLocale locale;
+    const std::pair<ProgressSnapshot, QString> cases[] = {
+        {{Phase::Preparing, 0, 0}, u"Preparing"_s},
+        {{Phase::Copying, 1'500'000, 32'000'000},
+         u"Copying  "_s + locale.formattedDataSize(1'500'000) + u" / "_s + locale.formattedDataSize(32'000'000)},
+        {{Phase::Verifying, 0, 10}, u"Verifying  "_s + locale.formattedDataSize(0) + u" / "_s + locale.formattedDataSize(10)},
+        {{Phase::Scanning, 12, 4000}, u"Scanning  12 / "_s + locale.toString(4000)},
+    };
+    for (const auto& [progress, text] : cases) EXPECT_EQ(ProgressText(progress), text) << text.toStdString();
 }
 
 TEST(ProgressWindow, ShownWhileEachWriteRunsAndGoneAfterIt) {
