@@ -33,6 +33,9 @@ public:
         timer_.start();
     }
 
+    // No dialog is driven from now on.
+    void Stop() { timer_.stop(); }
+
     bool opened = false;
 
 private:

@@ -77,26 +77,18 @@ app::CMainFrame& WindowFixture::StartWithPendingEdits() {
     return *frame;
 }
 
-BoxAnswer::BoxAnswer(QMessageBox::StandardButton button) : button_(button) {
-    timer_.setInterval(0);
-    QObject::connect(&timer_, &QTimer::timeout, [this] {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (!box) return;
-        timer_.stop();
-        asked = true;
-        text = box->text();
-        QAbstractButton* button = box->button(button_);
-        // A box without that button (a message with OK only) is closed with the one it has.
-        QTest::mouseClick(button ? button : static_cast<QAbstractButton*>(box->defaultButton()), Qt::LeftButton);
-    });
-    timer_.start();
-}
-
-BoxAnswer::~BoxAnswer() { timer_.stop(); }
+BoxAnswer::BoxAnswer(QMessageBox::StandardButton button)
+    : box_([this, button](QMessageBox& box) {
+          asked = true;
+          text = box.text();
+          QAbstractButton* answer = box.button(button);
+          // A box without that button (a message with OK only) is closed with the one it has.
+          QTest::mouseClick(answer ? answer : static_cast<QAbstractButton*>(box.defaultButton()), Qt::LeftButton);
+      }) {}
 
 void BoxAnswer::Settle() {
     QCoreApplication::processEvents();
-    timer_.stop();
+    box_.Stop();
 }
 
 namespace {

@@ -18,6 +18,7 @@
 
 #include "app/TailwrightApp.h"
 #include "support/ModelHarness.h"
+#include "tests/app/ModalDialog.h"
 #include "support/TempDir.h"
 
 // Failures show texts as text.
@@ -64,7 +65,6 @@ public:
 class BoxAnswer {
 public:
     explicit BoxAnswer(QMessageBox::StandardButton button);
-    ~BoxAnswer();
     // Lets the event loop run until any box the action was to show has been answered.
     void Settle();
 
@@ -72,8 +72,7 @@ public:
     QString text;
 
 private:
-    QMessageBox::StandardButton button_;
-    QTimer timer_;
+    app::NextModalDialog<QMessageBox> box_;
 };
 
 // How many pixels of the item's text (right of its icon) are drawn in `color`, or nearly so where
