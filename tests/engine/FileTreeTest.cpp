@@ -24,6 +24,7 @@ private:
     ScopedDiagnosticSink scope_;
 };
 
+using test::NamesIn;
 using test::ReadFile;
 using test::SetReadOnly;
 using test::TempDir;
@@ -43,7 +44,8 @@ TEST(MakeFoldersBelow, KeepsExistingSpellingAndRefusesEscapes) {
     fs::create_directories(dir / "base/Zeph-Q");
     EXPECT_EQ(MakeFoldersBelow(dir / "base", "ZEPH-Q\\APP\\DATA\\P\\CUS.CFG"), 0);
     EXPECT_TRUE(fs::is_directory(dir / "base/Zeph-Q/APP/DATA/P"));
-    EXPECT_FALSE(fs::exists(dir / "base/ZEPH-Q"));
+    // One folder, spelled as it was, whether the file system tells spellings apart or not.
+    EXPECT_EQ(NamesIn(dir / "base"), (std::vector<std::string>{"Zeph-Q"}));
     EXPECT_FALSE(fs::exists(dir / "base/Zeph-Q/APP/DATA/P/CUS.CFG"));
 
     EXPECT_EQ(MakeFoldersBelow(dir / "base", "..\\outside\\x\\"), kPathRefused);
@@ -134,6 +136,7 @@ TEST(DeleteTree, MissingFolderGivesZeroAndPrintsNothing) {
 }
 
 TEST(DeleteTree, LinksAreRemovedNotFollowed) {
+    TW_REQUIRE_LINKS();
     TempDir dir;
     WriteFile(dir / "outside/keep.dat", "keep");
     WriteFile(dir / "work/file.dat", "x");
