@@ -112,6 +112,18 @@ TEST(MakeWritable, ClearsOnlyWhatIsNeeded) {
     EXPECT_TRUE(MakeWritable(dir / "missing"));
 }
 
+TEST(DeleteTree, RemovesReadOnlyFiles) {
+    TempDir dir;
+    WriteFile(dir / "work/a/file.dat", "x");
+    SetReadOnly(dir / "work/a/file.dat", true);
+    ASSERT_TRUE(HasReadOnlyAttribute(dir / "work/a/file.dat"));
+
+    CaptureDiagnostics out;
+    EXPECT_EQ(DeleteTree(dir / "work"), 1);
+    EXPECT_EQ(out.Take(), "success\nsuccess\n");
+    EXPECT_FALSE(fs::exists(dir / "work"));
+}
+
 TEST(DeleteTree, RemovesReadOnlyFilesAndFolders) {
     TempDir dir;
     WriteFile(dir / "work/a/b/file.dat", "x");
@@ -121,6 +133,9 @@ TEST(DeleteTree, RemovesReadOnlyFilesAndFolders) {
     SetReadOnly(dir / "work/a/b", true);
     SetReadOnly(dir / "work/a", true);
     SetReadOnly(dir / "work", true);
+    if (!HasReadOnlyAttribute(dir / "work"))
+        GTEST_SKIP() << "this file system does not keep the read-only attribute on folders (Wine's does not); "
+                        "read-only files are removed in RemovesReadOnlyFiles";
 
     CaptureDiagnostics out;
     EXPECT_EQ(DeleteTree(dir / "work"), 1);
