@@ -21,5 +21,6 @@ export WINEPREFIX=$PWD/$build/wine-prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscor
 "$wine" wineboot --init > /dev/null 2>&1
 trap '/usr/lib/wine/wineserver64 -k 2> /dev/null || true' EXIT
 
+echo "Not built for Windows, as Debian has no Qt for mingw: the suites of media/, cli/ and app/, and the tests of platform/qt/ (tests/platform/qt/)."
 # The whole output of every suite, so that each skipped test's reason is in the log.
 ctest --test-dir "$build" --output-on-failure -V -j "${TW_JOBS:-2}"
