@@ -11,7 +11,7 @@ TEST(Utf8FromWide, ConvertsEveryPlane) {
     EXPECT_EQ(Utf8FromWide(L"Acc\u00e8s refus\u00e9."), "Acc\xc3\xa8s refus\xc3\xa9.");
     EXPECT_EQ(Utf8FromWide(L"\u30a2\u30af\u30bb\u30b9"), "\xe3\x82\xa2\xe3\x82\xaf\xe3\x82\xbb\xe3\x82\xb9");
     EXPECT_EQ(Utf8FromWide(L"\xd83c\xdfb5"), "\xf0\x9f\x8e\xb5");  // U+1F3B5, a surrogate pair
-    EXPECT_EQ(Utf8FromWide(L"a\xd83c"), "a\xef\xbf\xbd");         // an unpaired half
+    EXPECT_EQ(Utf8FromWide(L"a\xd83c"), "a\xef\xbf\xbd");          // an unpaired half
 }
 
 TEST(Utf8FromWide, LongTextKeepsPairsWhole) {

@@ -48,14 +48,15 @@ void SetReadOnly(const fs::path& path, bool readOnly) {
 }
 
 std::optional<std::string> WhyNoLinks() {
-    static const std::optional<std::string> why = [] () -> std::optional<std::string> {
+    static const std::optional<std::string> why = []() -> std::optional<std::string> {
         TempDir dir;
         WriteFile(dir / "target", "x");
         std::error_code error;
         fs::create_symlink(dir / "target", dir / "link", error);
         if (error) return error.message();
         // Wine reports success and makes nothing.
-        if (!fs::is_symlink(fs::symlink_status(dir / "link", error))) return "a link made reports success but is not there";
+        if (!fs::is_symlink(fs::symlink_status(dir / "link", error)))
+            return "a link made reports success but is not there";
         return std::nullopt;
     }();
     return why;

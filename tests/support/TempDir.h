@@ -41,9 +41,10 @@ std::optional<std::string> WhyNoLinks();
 
 // Skips the current test when links cannot be made, with the reason. The code a link would reach
 // is covered by tests without links too (LinkStatusTest).
-#define TW_REQUIRE_LINKS()                                                                       \
-    do {                                                                                         \
-        if (auto why = ::tw::test::WhyNoLinks()) GTEST_SKIP() << "no symbolic links here: " << *why; \
+#define TW_REQUIRE_LINKS()                                                                    \
+    do {                                                                                      \
+        if (auto why = ::tw::test::WhyNoLinks())                                              \
+            GTEST_SKIP() << "symbolic links cannot be made here (Wine makes none): " << *why; \
     } while (0)
 
 }  // namespace tw::test
