@@ -7,6 +7,7 @@
 #include "engine/FileTree.h"
 #include "engine/GameModeRename.h"
 #include "engine/MemberAction.h"
+#include "platform/LinkStatus.h"
 #include "platform/Messages.h"
 #include "platform/Paths.h"
 #include "platform/Progress.h"
@@ -111,7 +112,7 @@ int CustomDataPackage::ListDeletion(std::string_view path) {
     }
     std::string key = MediaPathKey(path);
     std::error_code error;
-    if (deletedKeys_.contains(key) || !fs::is_regular_file(fs::symlink_status(*file, error))) return 0;
+    if (deletedKeys_.contains(key) || !fs::is_regular_file(LinkStatus(*file, error))) return 0;
     mediaDeletions_.emplace_back(path);
     deletedKeys_.insert(std::move(key));
     return 0;

@@ -6,6 +6,7 @@
 #include "engine/FileError.h"
 #include "engine/FileTree.h"
 #include "engine/GzipFile.h"
+#include "platform/LinkStatus.h"
 #include "platform/Paths.h"
 #include "platform/Messages.h"
 #include "platform/Progress.h"
@@ -19,7 +20,7 @@ constexpr int kFailed = -1;
 
 bool IsFile(const fs::path& path) {
     std::error_code error;
-    return fs::is_regular_file(fs::symlink_status(path, error));
+    return fs::is_regular_file(LinkStatus(path, error));
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <fstream>
 
+#include "platform/LinkStatus.h"
 #include "platform/Messages.h"
 #include "platform/SystemError.h"
 
@@ -24,7 +25,7 @@ std::error_code LastFileError() {
 
 FileReadability CheckReadable(const fs::path& path, std::error_code& error) {
     error.clear();
-    const fs::file_status status = fs::symlink_status(path, error);
+    const fs::file_status status = LinkStatus(path, error);
     if (status.type() == fs::file_type::not_found) {
         error.clear();
         return FileReadability::Absent;

@@ -3,8 +3,10 @@
 #include <string>
 #include <system_error>
 
+#include "platform/CopyFile.h"
 #include "platform/DiagnosticLog.h"
 #include "platform/FileHelpers.h"
+#include "platform/LinkStatus.h"
 #include "platform/Paths.h"
 #include "platform/Strings.h"
 
@@ -15,7 +17,7 @@ bool EndsWithSeparator(std::string_view path) { return !path.empty() && (path.ba
 
 bool Exists(const fs::path& path) {
     std::error_code error;
-    return fs::exists(fs::symlink_status(path, error));
+    return fs::exists(LinkStatus(path, error));
 }
 
 }  // namespace
@@ -74,8 +76,7 @@ int CopyWithFolders(const fs::path& source, const fs::path& destination, std::er
         error = std::make_error_code(std::errc::permission_denied);
         return -1;
     }
-    fs::copy_file(source, destination, fs::copy_options::overwrite_existing, error);
-    return error ? -1 : 0;
+    return CopyFileReplacing(source, destination, error) ? 0 : -1;
 }
 
 int CopyBelow(const fs::path& sourceBase, const fs::path& destinationBase, std::string_view relativePath) {
@@ -91,7 +92,7 @@ int DeleteMediaFile(const fs::path& mediaRoot, std::string_view relativePath) {
     if (!file) return kPathRefused;
     MakeWritable(*file);
     std::error_code error;
-    if (!fs::is_directory(fs::symlink_status(*file, error))) fs::remove(*file, error);
+    if (!fs::is_directory(LinkStatus(*file, error))) fs::remove(*file, error);
     return 0;
 }
 
@@ -99,12 +100,12 @@ int DeleteTree(const fs::path& given) {
     // Without its trailing separator, so that a link given as the folder is seen as a link.
     fs::path folder = given.has_filename() || given == given.root_path() ? given : given.parent_path();
     std::error_code error;
-    if (!fs::is_directory(fs::symlink_status(folder, error))) return 0;
+    if (!fs::is_directory(LinkStatus(folder, error))) return 0;
     auto entries = ListDirectory(folder, error);
     if (error) return 0;
     for (const auto& entry : entries) {
         const fs::path& path = entry.path();
-        auto status = fs::symlink_status(path, error);
+        auto status = LinkStatus(path, error);
         if (fs::is_symlink(status)) {
             fs::remove(path, error);
         } else {

@@ -1,5 +1,6 @@
 #include "library/CollectMatches.h"
 
+#include "platform/LinkStatus.h"
 #include "platform/Paths.h"
 #include "platform/Progress.h"
 
@@ -33,7 +34,7 @@ void CollectMatches(const fs::path& folder, std::string_view pattern, std::vecto
         if (CancelRequested(progress)) return;
         std::string name = PathToBytes(entry.path().filename());
         if (!MatchesWildcard(name, pattern)) continue;
-        auto status = fs::symlink_status(entry.path(), error);
+        auto status = LinkStatus(entry.path(), error);
         if (fs::is_directory(status)) {
             CollectMatches(entry.path(), pattern, paths, includeFolders, progress);
             if (!includeFolders) continue;

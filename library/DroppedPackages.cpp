@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/CopyFile.h"
+#include "platform/LinkStatus.h"
 #include "platform/Messages.h"
 #include "platform/Paths.h"
 #include "platform/Strings.h"
@@ -18,9 +20,9 @@ constexpr std::string_view kPackageEnding = "ADD";
 std::vector<fs::path> RegularFilesIn(const fs::path& folder) {
     std::error_code error;
     std::vector<fs::path> files;
-    if (!fs::is_directory(fs::symlink_status(folder, error))) return files;
+    if (!fs::is_directory(LinkStatus(folder, error))) return files;
     for (const auto& entry : ListDirectory(folder, error))
-        if (fs::is_regular_file(fs::symlink_status(entry.path(), error))) files.push_back(entry.path());
+        if (fs::is_regular_file(LinkStatus(entry.path(), error))) files.push_back(entry.path());
     return files;
 }
 
@@ -53,7 +55,7 @@ bool CopyDroppedPackages(std::span<const fs::path> dropped, const fs::path& cust
         }
         copied = true;
         for (const auto& file : files)
-            fs::copy_file(file, destination / file.filename(), fs::copy_options::overwrite_existing, error);
+            CopyFileReplacing(file, destination / file.filename(), error);
     }
     return copied;
 }

@@ -1,5 +1,6 @@
 #include "library/PackageFolder.h"
 
+#include "platform/LinkStatus.h"
 #include "platform/Paths.h"
 
 namespace tw {
@@ -13,7 +14,7 @@ std::optional<fs::path> PackageFolderFile(const PackageEntry& row, std::string_v
 bool HasReadme(const PackageEntry& row) {
     auto readme = PackageFolderFile(row, kReadmeFileName);
     std::error_code error;
-    return readme && fs::is_regular_file(fs::symlink_status(*readme, error));
+    return readme && fs::is_regular_file(LinkStatus(*readme, error));
 }
 
 }  // namespace tw

@@ -5,6 +5,7 @@
 
 #include "platform/AtomicFile.h"
 #include "platform/FileHelpers.h"
+#include "platform/LinkStatus.h"
 #include "platform/Messages.h"
 #include "platform/Paths.h"
 #include "platform/SystemError.h"
@@ -86,7 +87,7 @@ bool ReadCustomList(const fs::path& mediaPath, MediaEntryList& list, int depUnit
     if (mediaPath.empty()) return false;
     const fs::path path = *ResolveBelow(mediaPath, kCustomListPath);
     std::error_code status;
-    if (!fs::exists(fs::symlink_status(path, status))) return false;
+    if (!fs::exists(LinkStatus(path, status))) return false;
     int failure = 0;
     auto content = ReadWholeFile(path, kMaxCustomListBytes, failure);
     if (!content) {

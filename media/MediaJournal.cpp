@@ -7,6 +7,7 @@
 #include "platform/AtomicFile.h"
 #include "platform/FileHelpers.h"
 #include "platform/FileLock.h"
+#include "platform/LinkStatus.h"
 #include "platform/Messages.h"
 #include "platform/Paths.h"
 #include "platform/Strings.h"
@@ -21,12 +22,12 @@ constexpr std::size_t kMaxEntries = 100000;
 
 bool IsFile(const fs::path& path) {
     std::error_code error;
-    return fs::is_regular_file(fs::symlink_status(path, error));
+    return fs::is_regular_file(LinkStatus(path, error));
 }
 
 bool IsFolder(const fs::path& path) {
     std::error_code error;
-    return fs::is_directory(fs::symlink_status(path, error));
+    return fs::is_directory(LinkStatus(path, error));
 }
 
 // A copy's name: a plain file name of the journal folder.

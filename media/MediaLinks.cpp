@@ -1,5 +1,6 @@
 #include "media/MediaLinks.h"
 
+#include "platform/LinkStatus.h"
 #include "platform/Paths.h"
 
 namespace tw {
@@ -16,7 +17,7 @@ std::optional<fs::path> Search(const fs::path& folder, int depth, std::size_t& s
     std::error_code error;
     for (const auto& entry : ListDirectory(folder, error)) {
         if (++seen > kMaxEntries) return entry.path();
-        const auto status = fs::symlink_status(entry.path(), error);
+        const auto status = LinkStatus(entry.path(), error);
         if (fs::is_symlink(status)) return entry.path();
         if (fs::is_directory(status))
             if (auto link = Search(entry.path(), depth + 1, seen)) return link;

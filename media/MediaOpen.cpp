@@ -10,6 +10,7 @@
 #include "media/MediaModel.h"
 #include "media/VersionFile.h"
 #include "platform/FileHelpers.h"
+#include "platform/LinkStatus.h"
 #include "platform/Messages.h"
 #include "platform/Paths.h"
 #include "platform/Strings.h"
@@ -47,7 +48,7 @@ bool CMediaModel::HoldsFlashpod(const fs::path& drivePath) {
     std::error_code error;
     for (const auto& entry : ListDirectory(drivePath, error)) {
         const std::string name = PathToBytes(entry.path().filename());
-        const fs::file_status status = fs::symlink_status(entry.path(), error);
+        const fs::file_status status = LinkStatus(entry.path(), error);
         if (EqualsNoCase(name, kMarkerFile)) marker = marker || fs::is_regular_file(status);
         if (EqualsNoCase(name, kPlatformFolder)) platform = platform || fs::is_directory(status);
     }
@@ -110,7 +111,7 @@ int CMediaModel::ReadMedia(const fs::path& newPath) {
     // Without its platform folder the path holds no Flashpod at all.
     std::error_code error;
     auto platformFolder = ResolveBelow(newPath, kPlatformFolder);
-    if (!platformFolder || !fs::is_directory(fs::symlink_status(*platformFolder, error))) {
+    if (!platformFolder || !fs::is_directory(LinkStatus(*platformFolder, error))) {
         messages_.Show(kTextNoDataOnDrive);
         ClearMediaSide();
         return kRefused;

@@ -2,11 +2,13 @@
 
 #include <set>
 
+#include "engine/FileError.h"
 #include "engine/FileTree.h"
 #include "media/MediaJournal.h"
 #include "platform/AtomicFile.h"
 #include "platform/FileHelpers.h"
 #include "platform/FileLock.h"
+#include "platform/LinkStatus.h"
 #include "platform/Messages.h"
 #include "platform/Paths.h"
 #include "platform/Progress.h"
@@ -29,6 +31,9 @@ uint64_t FileSizeOrZero(const fs::path& path) {
 
 uint64_t Occupied(uint64_t size) { return (size + kAllocationUnit - 1) / kAllocationUnit * kAllocationUnit; }
 
+// The platform's own error codes, as the platform layer's calls return them.
+std::error_code SystemCode(int code) { return std::error_code(code, std::system_category()); }
+
 // The copies of the write in its journal folder: what undoing before the commit removes.
 void Undo(const fs::path& journalFolder) { ClearJournalFolder(journalFolder); }
 
@@ -47,7 +52,7 @@ void MediaUpdate::Walk(const fs::path& folder, const std::string& prefix) {
     std::error_code error;
     for (const auto& entry : ListDirectory(folder, error)) {
         std::string relative = prefix + PathToBytes(entry.path().filename());
-        auto status = fs::symlink_status(entry.path(), error);
+        auto status = LinkStatus(entry.path(), error);
         if (fs::is_directory(status)) {
             folders_.push_back(relative);
             Walk(entry.path(), relative + "\\");
@@ -57,8 +62,8 @@ void MediaUpdate::Walk(const fs::path& folder, const std::string& prefix) {
     }
 }
 
-int MediaUpdate::Fail(int code, bool isFolder, Messages& messages) {
-    switch (ClassifySystemError(code)) {
+int MediaUpdate::Fail(const std::error_code& error, bool isFolder, Messages& messages) {
+    switch (ClassifySystemError(error)) {
         case ErrorKind::WriteProtected:
             messages.Show(kTextWriteProtected);
             break;
@@ -69,7 +74,7 @@ int MediaUpdate::Fail(int code, bool isFolder, Messages& messages) {
             messages.Show(kTextInsufficientMemory);
             break;
         case ErrorKind::Other:
-            messages.ShowSystemError(code);
+            ShowFileError(messages, error);
             break;
     }
     return kFailed;
@@ -99,7 +104,7 @@ int MediaUpdate::Apply(const std::vector<std::string>& deletions, Messages& mess
     // The journal folder and its lock: one writer at a time. A folder left by a write that was
     // interrupted is put in order first.
     const fs::path journalFolder = mediaRoot_ / std::string(kJournalFolder);
-    if (!fs::create_directory(journalFolder, error) && error) return Fail(error.value(), true, messages);
+    if (!fs::create_directory(journalFolder, error) && error) return Fail(error, true, messages);
     int lockError = 0;
     bool held = false;
     auto lock = FileLock::TryTake(journalFolder / std::string(kJournalLock), lockError, held);
@@ -109,7 +114,7 @@ int MediaUpdate::Apply(const std::vector<std::string>& deletions, Messages& mess
     }
     if (!lock) {
         RemoveFromDevice(journalFolder);
-        return Fail(lockError, false, messages);
+        return Fail(SystemCode(lockError), false, messages);
     }
     if (fs::exists(journalFolder / std::string(kJournalFile), error)) {
         // Never written over: the next open finishes it.
@@ -132,14 +137,14 @@ int MediaUpdate::Apply(const std::vector<std::string>& deletions, Messages& mess
         if (CancelRequested(progress)) return endBeforeCommit(kCancelled);
         Journal::Replace replace{std::to_string(i + 1) + ".NEW", files_[i]};
         if (int code = CopyFileAtomically(*ResolveBelow(stagingRoot_, files_[i]), journalFolder / replace.copy, progress))
-            return endBeforeCommit(Fail(code, false, messages));
+            return endBeforeCommit(Fail(SystemCode(code), false, messages));
         journal.replaces.push_back(std::move(replace));
     }
     BeginPhase(progress, Phase::Verifying, stagedBytes);
     for (const auto& replace : journal.replaces) {
         int result = VerifyFile(journalFolder / replace.copy, *ResolveBelow(stagingRoot_, replace.target), progress);
         if (result == kContentDiffers) result = DeviceIoErrorCode();
-        if (result != 0) return endBeforeCommit(Fail(result, false, messages));
+        if (result != 0) return endBeforeCommit(Fail(SystemCode(result), false, messages));
     }
     // A file the write both deletes and replaces is replaced: deleting it again when the write is
     // finished a second time would lose the new file.
@@ -151,7 +156,7 @@ int MediaUpdate::Apply(const std::vector<std::string>& deletions, Messages& mess
     if (CancelRequested(progress)) return endBeforeCommit(kCancelled);
     // The commit: the journal file appears whole or not at all.
     if (int code = WriteFileAtomically(journalFolder / std::string(kJournalFile), FormatJournal(journal)))
-        return endBeforeCommit(Fail(code, false, messages));
+        return endBeforeCommit(Fail(SystemCode(code), false, messages));
 
     BeginPhase(progress, Phase::Finishing, journal.replaces.size() + journal.deletions.size());
     if (FinishJournal(mediaRoot_, journalFolder, journal) != 0 &&

@@ -48,7 +48,7 @@ public:
 
 private:
     void Walk(const fs::path& folder, const std::string& prefix);
-    int Fail(int code, bool isFolder, Messages& messages);
+    int Fail(const std::error_code& error, bool isFolder, Messages& messages);
 
     fs::path mediaRoot_, stagingRoot_;
     std::vector<std::string> folders_, files_;

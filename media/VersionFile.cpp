@@ -2,6 +2,8 @@
 
 #include <fstream>
 
+#include "platform/LinkStatus.h"
+
 namespace tw {
 namespace {
 
@@ -15,7 +17,7 @@ uint16_t Word(const unsigned char* p) { return static_cast<uint16_t>(p[0] | p[1]
 std::optional<VersionWords> ReadVersionFile(const fs::path& path) {
     // Only a regular file is opened: a pipe in its place would be waited on for good.
     std::error_code error;
-    if (!fs::is_regular_file(fs::symlink_status(path, error))) return std::nullopt;
+    if (!fs::is_regular_file(LinkStatus(path, error))) return std::nullopt;
     std::ifstream file(path, std::ios::binary);
     if (!file) return std::nullopt;
     unsigned char head[16];

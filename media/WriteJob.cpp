@@ -12,6 +12,7 @@
 #include "media/MediaTypes.h"
 #include "media/MediaUpdate.h"
 #include "platform/FileHelpers.h"
+#include "platform/LinkStatus.h"
 #include "platform/Paths.h"
 #include "platform/Progress.h"
 
@@ -21,7 +22,7 @@ namespace {
 void CollectFiles(const fs::path& folder, std::vector<fs::path>& files) {
     std::error_code error;
     for (const auto& entry : ListDirectory(folder, error)) {
-        auto status = fs::symlink_status(entry.path(), error);
+        auto status = LinkStatus(entry.path(), error);
         if (fs::is_directory(status))
             CollectFiles(entry.path(), files);
         else
@@ -33,7 +34,7 @@ void CollectFiles(const fs::path& folder, std::vector<fs::path>& files) {
 void EmptyWorkFolder(const fs::path& folder) {
     std::error_code error;
     for (const auto& entry : ListDirectory(folder, error)) {
-        if (fs::is_directory(fs::symlink_status(entry.path(), error)))
+        if (fs::is_directory(LinkStatus(entry.path(), error)))
             DeleteTree(entry.path());
         else
             fs::remove(entry.path(), error);

@@ -2,6 +2,7 @@
 
 #include <limits>
 
+#include "platform/LinkStatus.h"
 #include "platform/RegularFile.h"
 
 namespace tw {
@@ -15,7 +16,7 @@ bool IsWritableOrAbsent(const fs::path& path) { return !(FileExists(path) && Has
 
 bool HasReadOnlyAttribute(const fs::path& path) {
     std::error_code error;
-    auto status = fs::symlink_status(path, error);
+    auto status = LinkStatus(path, error);
     if (error || !fs::exists(status) || fs::is_symlink(status)) return false;
     return (status.permissions() & fs::perms::owner_write) == fs::perms::none;
 }

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 
+#include "platform/LinkStatus.h"
+#include "platform/NameOnDisk.h"
+
 namespace tw {
 namespace {
 
@@ -30,11 +33,12 @@ bool IsDeviceName(std::string_view component) {
 
 std::string FilenameBytes(const fs::directory_entry& entry) { return PathToBytes(entry.path().filename()); }
 
-// The name in `folder` to use for `component`: the exact name when it exists, else the first
-// entry that matches it without regard to case, else `component` itself.
+// The name in `folder` to use for `component`: the entry's spelling on disk when the file system
+// finds it by that name, else the first entry that matches it without regard to case, else
+// `component` itself.
 std::string ExistingSpelling(const fs::path& folder, const std::string& component) {
+    if (auto name = NameOnDisk(folder / PathFromBytes(component))) return PathToBytes(*name);
     std::error_code error;
-    if (fs::exists(fs::symlink_status(folder / PathFromBytes(component), error))) return component;
     for (const auto& entry : ListDirectory(folder, error)) {
         std::string name = FilenameBytes(entry);
         if (EqualsNoCase(name, component)) return name;
@@ -81,7 +85,7 @@ std::optional<fs::path> ResolveBelow(const fs::path& root, std::string_view rela
         std::string name = missing ? component : ExistingSpelling(result, component);
         result /= PathFromBytes(name);
         std::error_code error;
-        if (!missing && !fs::exists(fs::symlink_status(result, error))) missing = true;
+        if (!missing && !fs::exists(LinkStatus(result, error))) missing = true;
     }
     if (IsSeparator(relative.back())) result /= fs::path();
     return result;

@@ -9,20 +9,8 @@ int LastSystemError() { return errno; }
 
 int DeviceIoErrorCode() { return EIO; }
 
-ErrorKind ClassifySystemError(int code) {
-    switch (code) {
-        case EROFS:
-            return ErrorKind::WriteProtected;
-        case EACCES:
-        case EPERM:
-            return ErrorKind::AccessDenied;
-        case ENOSPC:
-        case EDQUOT:
-            return ErrorKind::DiskFull;
-        default:
-            return ErrorKind::Other;
-    }
-}
+// The system's codes are errno values.
+ErrorKind ClassifySystemError(int code) { return ClassifySystemError(std::error_code(code, std::generic_category())); }
 
 std::string SystemErrorText(int code) {
     char buffer[256] = {};

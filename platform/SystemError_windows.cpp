@@ -1,6 +1,7 @@
 #include <windows.h>
 
 #include "platform/SystemError.h"
+#include "platform/Utf8_windows.h"
 
 namespace tw {
 
@@ -22,17 +23,16 @@ ErrorKind ClassifySystemError(int code) {
     }
 }
 
+// The wide call: the ANSI one would give the text in the system's code page, not in UTF-8.
 std::string SystemErrorText(int code) {
-    char* buffer = nullptr;
-    DWORD length = FormatMessageA(
+    wchar_t* buffer = nullptr;
+    const DWORD length = FormatMessageW(
         FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
-        static_cast<DWORD>(code), MAKELANGID(LANG_NEUTRAL, SUBLANG_DEFAULT), reinterpret_cast<char*>(&buffer), 0,
+        static_cast<DWORD>(code), MAKELANGID(LANG_NEUTRAL, SUBLANG_DEFAULT), reinterpret_cast<wchar_t*>(&buffer), 0,
         nullptr);
-    std::string text;
-    if (length != 0 && buffer) {
-        text.assign(buffer, length);
-        while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
-    }
+    std::wstring_view wide(buffer ? buffer : L"", buffer ? length : 0);
+    while (!wide.empty() && (wide.back() == L'\n' || wide.back() == L'\r')) wide.remove_suffix(1);
+    std::string text = Utf8FromWide(wide);
     if (buffer) LocalFree(buffer);
     return text;
 }

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/TextDecoding.h"
+#include "platform/Utf8_windows.h"
 
 namespace tw {
 namespace {
@@ -48,26 +49,10 @@ std::wstring ToWide(UINT codePage, std::string_view bytes) {
     return wide;
 }
 
-// Code pages 932 and 1252 give characters of the basic plane only, so the text can be converted
-// in pieces without splitting a surrogate pair.
-std::string ToUtf8(const std::wstring& wide) {
-    constexpr size_t kPiece = 1 << 16;
-    std::string out;
-    for (size_t at = 0; at < wide.size(); at += kPiece) {
-        int size = static_cast<int>(std::min(kPiece, wide.size() - at));
-        int length = WideCharToMultiByte(CP_UTF8, 0, wide.data() + at, size, nullptr, 0, nullptr, nullptr);
-        if (length <= 0) continue;
-        size_t start = out.size();
-        out.resize(start + static_cast<size_t>(length));
-        WideCharToMultiByte(CP_UTF8, 0, wide.data() + at, size, out.data() + start, length, nullptr, nullptr);
-    }
-    return out;
-}
-
 }  // namespace
 
 std::string DecodeForDisplay(std::string_view bytes, int languageIndex) {
-    return ToUtf8(ToWide(languageIndex == 2 ? 932 : 1252, bytes));
+    return Utf8FromWide(ToWide(languageIndex == 2 ? 932 : 1252, bytes));
 }
 
 }  // namespace tw

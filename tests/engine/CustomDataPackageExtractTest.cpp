@@ -18,6 +18,7 @@ namespace {
 
 using test::PackageBuilder;
 using test::PackageMemberSpec;
+using test::NamesIn;
 using test::ReadFile;
 using test::TempDir;
 using test::WriteFile;
@@ -80,7 +81,7 @@ TEST_F(Extract, WritesEveryMemberBelowCusAndListsThemInOrder) {
     EXPECT_TRUE(fs::is_regular_file(cus() / "zeph-q/APP/EMPTY.DAT"));
     EXPECT_EQ(fs::file_size(cus() / "zeph-q/APP/EMPTY.DAT"), 0u);
     EXPECT_EQ(ReadFile(cus() / "TOP.DAT"), "top");
-    EXPECT_FALSE(fs::exists(cus() / "ZEPH-Q"));
+    EXPECT_EQ(NamesIn(cus()), (std::vector<std::string>{"TOP.DAT", "zeph-q"}));
 
     EXPECT_EQ(package.members(), Members({{"ZEPH-Q\\MW\\DATA\\P\\AUDIO.ODA", 2},
                                           {"ZEPH-Q\\APP\\DATA\\DANCE\\D1.DAT", 1},

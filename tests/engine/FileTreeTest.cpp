@@ -24,6 +24,7 @@ private:
     ScopedDiagnosticSink scope_;
 };
 
+using test::NamesIn;
 using test::ReadFile;
 using test::SetReadOnly;
 using test::TempDir;
@@ -43,7 +44,8 @@ TEST(MakeFoldersBelow, KeepsExistingSpellingAndRefusesEscapes) {
     fs::create_directories(dir / "base/Zeph-Q");
     EXPECT_EQ(MakeFoldersBelow(dir / "base", "ZEPH-Q\\APP\\DATA\\P\\CUS.CFG"), 0);
     EXPECT_TRUE(fs::is_directory(dir / "base/Zeph-Q/APP/DATA/P"));
-    EXPECT_FALSE(fs::exists(dir / "base/ZEPH-Q"));
+    // One folder, spelled as it was, whether the file system tells spellings apart or not.
+    EXPECT_EQ(NamesIn(dir / "base"), (std::vector<std::string>{"Zeph-Q"}));
     EXPECT_FALSE(fs::exists(dir / "base/Zeph-Q/APP/DATA/P/CUS.CFG"));
 
     EXPECT_EQ(MakeFoldersBelow(dir / "base", "..\\outside\\x\\"), kPathRefused);
@@ -110,6 +112,18 @@ TEST(MakeWritable, ClearsOnlyWhatIsNeeded) {
     EXPECT_TRUE(MakeWritable(dir / "missing"));
 }
 
+TEST(DeleteTree, RemovesReadOnlyFiles) {
+    TempDir dir;
+    WriteFile(dir / "work/a/file.dat", "x");
+    SetReadOnly(dir / "work/a/file.dat", true);
+    ASSERT_TRUE(HasReadOnlyAttribute(dir / "work/a/file.dat"));
+
+    CaptureDiagnostics out;
+    EXPECT_EQ(DeleteTree(dir / "work"), 1);
+    EXPECT_EQ(out.Take(), "success\nsuccess\n");
+    EXPECT_FALSE(fs::exists(dir / "work"));
+}
+
 TEST(DeleteTree, RemovesReadOnlyFilesAndFolders) {
     TempDir dir;
     WriteFile(dir / "work/a/b/file.dat", "x");
@@ -119,6 +133,9 @@ TEST(DeleteTree, RemovesReadOnlyFilesAndFolders) {
     SetReadOnly(dir / "work/a/b", true);
     SetReadOnly(dir / "work/a", true);
     SetReadOnly(dir / "work", true);
+    if (!HasReadOnlyAttribute(dir / "work"))
+        GTEST_SKIP() << "this file system does not keep the read-only attribute on folders (Wine's does not); "
+                        "read-only files are removed in RemovesReadOnlyFiles";
 
     CaptureDiagnostics out;
     EXPECT_EQ(DeleteTree(dir / "work"), 1);
@@ -134,6 +151,7 @@ TEST(DeleteTree, MissingFolderGivesZeroAndPrintsNothing) {
 }
 
 TEST(DeleteTree, LinksAreRemovedNotFollowed) {
+    TW_REQUIRE_LINKS();
     TempDir dir;
     WriteFile(dir / "outside/keep.dat", "keep");
     WriteFile(dir / "work/file.dat", "x");

@@ -49,6 +49,7 @@ TEST(CollectMatches, SearchesMatchingFoldersAndListsThemAfterTheirContents) {
 }
 
 TEST(CollectMatches, LinkToAFolderIsNotSearched) {
+    TW_REQUIRE_LINKS();
     TempDir dir;
     WriteFile(dir / "A/a.ADD", "");
     fs::create_directory_symlink(dir / "A", dir / "A/loop.ADD");

@@ -69,6 +69,7 @@ TEST_F(DropTest, AFolderThatExistsDoesNotStopTheOthers) {
 }
 
 TEST_F(DropTest, LinksAreNeitherFollowedNorCopied) {
+    TW_REQUIRE_LINKS();
     WriteFile(desktop / "secret.txt", "private");
     WriteFile(desktop / "Real/X.ADD", "package");
     fs::create_directories(desktop / "Pack");

@@ -59,6 +59,7 @@ TEST(PackageDescription, FoundInAnyLetterCaseButNeverThroughALink) {
     WriteFile(dir / "Lower/intro.dat", "lower case name");
     EXPECT_EQ(PackageDescription(RowIn(dir / "Lower"), "US", 3), "lower case name");
 
+    TW_REQUIRE_LINKS();
     WriteFile(dir / "secret.txt", "not a description");
     fs::create_directories(dir / "Linked");
     fs::create_symlink(dir / "secret.txt", dir / "Linked/INTRO.DAT");
@@ -71,16 +72,19 @@ TEST(PackageFolder, ReadmeIsARegularFileBesideThePackage) {
     WriteFile(dir / "Lower/readme.txt", "read me");
     fs::create_directories(dir / "Without");
     fs::create_directories(dir / "Folder/README.TXT");
-    fs::create_directories(dir / "Linked");
-    fs::create_symlink(dir / "With/README.TXT", dir / "Linked/README.TXT");
     struct Case {
         const char* folder;
         bool expected;
-    } cases[] = {{"With", true}, {"Lower", true}, {"Without", false}, {"Folder", false}, {"Linked", false}};
+    } cases[] = {{"With", true}, {"Lower", true}, {"Without", false}, {"Folder", false}};
     for (const auto& c : cases) EXPECT_EQ(HasReadme(RowIn(dir / c.folder)), c.expected) << c.folder;
 
     EXPECT_EQ(PackageFolderOf(RowIn(dir / "With")), dir / "With/");
     EXPECT_EQ(PackageFolderFile(RowIn(dir / "Lower"), kReadmeFileName), dir / "Lower/readme.txt");
+
+    TW_REQUIRE_LINKS();
+    fs::create_directories(dir / "Linked");
+    fs::create_symlink(dir / "With/README.TXT", dir / "Linked/README.TXT");
+    EXPECT_FALSE(HasReadme(RowIn(dir / "Linked")));
 }
 
 }  // namespace

@@ -39,6 +39,7 @@ TEST(PackageScan, SubfoldersFirstThenTheFolderItself) {
 }
 
 TEST(PackageScan, LinkToAFolderIsNoSubfolder) {
+    TW_REQUIRE_LINKS();
     TempDir dir;
     Package(3, 2).WriteTo(dir / "Real/a.ADD");
     fs::create_directory_symlink(dir / "Real", dir / "Link");

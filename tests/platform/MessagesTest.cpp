@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
 #include <algorithm>
 #include <cerrno>
 
@@ -10,6 +14,14 @@
 
 namespace tw {
 namespace {
+
+// The system's own code for a full disk: errno's value on POSIX, GetLastError's on Windows (where
+// ENOSPC's 28 would be "The printer is out of paper").
+#ifdef _WIN32
+constexpr int kDiskFull = ERROR_DISK_FULL;
+#else
+constexpr int kDiskFull = ENOSPC;
+#endif
 
 TEST(Strings, LookupByNumber) {
     EXPECT_EQ(Text(kTextConfirmWrite), "Custom data will be written to the Flashpod.\nContinue with write?");
@@ -47,14 +59,18 @@ TEST(Messages, RecorderKeepsOrderAndAnswersInTurn) {
     EXPECT_FALSE(messages.AskYesNo(kTextAskEject));
     EXPECT_FALSE(messages.AskYesNo(kTextAskEject));  // answers used up: the default
     messages.ShowText(texts::kLoad2Error);
-    messages.ShowSystemError(ENOSPC);
+    messages.ShowSystemError(kDiskFull);
     EXPECT_EQ(recorder.Ids(), (std::vector<int>{kTextEjected, kTextConfirmWrite, kTextAskEject, kTextAskEject}));
     ASSERT_EQ(recorder.entries.size(), 6u);
     EXPECT_EQ(recorder.entries[4].text, "Load2 Error");
     EXPECT_EQ(recorder.entries[5].kind, RecordingMessages::Kind::SystemError);
-    EXPECT_EQ(recorder.entries[5].id, ENOSPC);
-    EXPECT_EQ(recorder.entries[5].text, SystemErrorText(ENOSPC));
+    EXPECT_EQ(recorder.entries[5].id, kDiskFull);
+    EXPECT_EQ(recorder.entries[5].text, SystemErrorText(kDiskFull));
+#ifdef _WIN32
+    EXPECT_FALSE(recorder.entries[5].text.empty());  // its wording differs between Windows versions
+#else
     EXPECT_NE(recorder.entries[5].text.find("space"), std::string::npos);
+#endif
 }
 
 // Work off the window's thread keeps what it has to say; the window's thread shows it afterwards,
@@ -64,7 +80,7 @@ TEST(Messages, NoticesAreShownLaterInTheirOrder) {
     Messages& worker = notices;
     worker.Show(kTextInvalidCustomData);
     worker.ShowText(texts::kLoad2Error);
-    worker.ShowSystemError(ENOSPC);
+    worker.ShowSystemError(kDiskFull);
     EXPECT_FALSE(worker.AskOkCancel(kTextConfirmWrite));  // nothing is asked off the window's thread
     worker.ShowProgress();
 
@@ -74,8 +90,8 @@ TEST(Messages, NoticesAreShownLaterInTheirOrder) {
     EXPECT_EQ(shown.entries[0], (RecordingMessages::Entry{RecordingMessages::Kind::Text, kTextInvalidCustomData,
                                                            std::string(Text(kTextInvalidCustomData))}));
     EXPECT_EQ(shown.entries[1].text, "Load2 Error");
-    EXPECT_EQ(shown.entries[2].id, ENOSPC);
-    EXPECT_EQ(shown.entries[2].text, SystemErrorText(ENOSPC));
+    EXPECT_EQ(shown.entries[2].id, kDiskFull);
+    EXPECT_EQ(shown.entries[2].text, SystemErrorText(kDiskFull));
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 namespace tw {
 namespace {
 
+using test::ReadFile;
 using test::TempDir;
 using test::WriteFile;
 
@@ -31,9 +32,16 @@ TEST(RelativePath, ResolvesExistingComponentsWithoutRegardToCase) {
     TempDir dir;
     WriteFile(dir / "zeph-q/App/Version", "x");
     EXPECT_EQ(*ResolveBelow(dir.path(), "ZEPH-Q\\APP\\VERSION"), dir / "zeph-q/App/Version");
+#ifdef _WIN32
+    // One entry answers to every spelling, and the spelling on disk is the one given back.
+    WriteFile(dir / "zeph-q/App/VERSION", "y");
+    EXPECT_EQ(ReadFile(dir / "zeph-q/App/Version"), "y");
+    EXPECT_EQ(*ResolveBelow(dir.path(), "zeph-q\\app\\VERSION"), dir / "zeph-q/App/Version");
+#else
     // The exact name wins over another spelling that exists too.
     WriteFile(dir / "zeph-q/App/VERSION", "y");
     EXPECT_EQ(*ResolveBelow(dir.path(), "ZEPH-Q\\APP\\VERSION"), dir / "zeph-q/App/VERSION");
+#endif
     // Missing components keep the spelling given; a trailing separator stays.
     EXPECT_EQ(*ResolveBelow(dir.path(), "Zeph-Q\\New\\Sub\\"), dir / "zeph-q/New/Sub/");
 }

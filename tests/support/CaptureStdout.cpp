@@ -1,19 +1,42 @@
 #include "support/CaptureStdout.h"
 
+#ifdef _WIN32
+#include <io.h>
+#else
 #include <unistd.h>
+#endif
 
 #include <cstdio>
-#include <cstdlib>
+#include <random>
+
+#include "support/TempDir.h"
 
 namespace tw::test {
+namespace {
+
+constexpr int kStdout = 1;
+
+// A new file in the system's temporary folder, opened for writing. Windows cannot remove a file
+// that is open, so the file keeps its name until the capture ends.
+std::FILE* CreateCaptureFile(std::filesystem::path& file) {
+    std::random_device random;
+    file = std::filesystem::temp_directory_path() / ("tw-stdout-" + std::to_string(random()));
+#ifdef _WIN32
+    return _wfopen(file.c_str(), L"wb");
+#else
+    return std::fopen(file.c_str(), "wb");
+#endif
+}
+
+}  // namespace
 
 CaptureStdout::CaptureStdout() {
     std::fflush(stdout);
-    char name[] = "/tmp/tw-stdout-XXXXXX";
-    file_ = mkstemp(name);
-    unlink(name);
-    saved_ = dup(STDOUT_FILENO);
-    dup2(file_, STDOUT_FILENO);
+    std::FILE* capture = CreateCaptureFile(file_);
+    if (!capture) return;
+    saved_ = dup(kStdout);
+    dup2(fileno(capture), kStdout);
+    std::fclose(capture);
 }
 
 CaptureStdout::~CaptureStdout() { Take(); }
@@ -21,15 +44,12 @@ CaptureStdout::~CaptureStdout() { Take(); }
 std::string CaptureStdout::Take() {
     if (saved_ < 0) return {};
     std::fflush(stdout);
-    dup2(saved_, STDOUT_FILENO);
+    dup2(saved_, kStdout);
     close(saved_);
     saved_ = -1;
-    std::string text;
-    lseek(file_, 0, SEEK_SET);
-    char buffer[4096];
-    for (ssize_t n; (n = read(file_, buffer, sizeof buffer)) > 0;) text.append(buffer, static_cast<size_t>(n));
-    close(file_);
-    file_ = -1;
+    std::string text = ReadFile(file_);
+    std::error_code ignored;
+    std::filesystem::remove(file_, ignored);
     return text;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // Captures what the code under test writes to standard output.
 
+#include <filesystem>
 #include <string>
 
 namespace tw::test {
@@ -14,7 +15,7 @@ public:
 
 private:
     int saved_ = -1;
-    int file_ = -1;
+    std::filesystem::path file_;
 };
 
 }  // namespace tw::test

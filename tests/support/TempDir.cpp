@@ -5,6 +5,8 @@
 #include <stdexcept>
 #include <vector>
 
+#include "platform/Paths.h"
+
 namespace tw::test {
 
 TempDir::TempDir() : ScratchFolder("tw-test") {
@@ -22,6 +24,13 @@ std::string ReadFile(const fs::path& path) {
     return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
 }
 
+std::vector<std::string> NamesIn(const fs::path& folder) {
+    std::error_code error;
+    std::vector<std::string> names;
+    for (const auto& entry : ListDirectory(folder, error)) names.push_back(PathToBytes(entry.path().filename()));
+    return names;
+}
+
 std::map<std::string, std::string> SnapshotTree(const fs::path& root, bool withFolders) {
     std::map<std::string, std::string> tree;
     for (const auto& entry : fs::recursive_directory_iterator(root)) {
@@ -36,6 +45,21 @@ std::map<std::string, std::string> SnapshotTree(const fs::path& root, bool withF
 
 void SetReadOnly(const fs::path& path, bool readOnly) {
     fs::permissions(path, fs::perms::owner_write, readOnly ? fs::perm_options::remove : fs::perm_options::add);
+}
+
+std::optional<std::string> WhyNoLinks() {
+    static const std::optional<std::string> why = []() -> std::optional<std::string> {
+        TempDir dir;
+        WriteFile(dir / "target", "x");
+        std::error_code error;
+        fs::create_symlink(dir / "target", dir / "link", error);
+        if (error) return error.message();
+        // Wine reports success and makes nothing.
+        if (!fs::is_symlink(fs::symlink_status(dir / "link", error)))
+            return "a link made reports success but is not there";
+        return std::nullopt;
+    }();
+    return why;
 }
 
 }  // namespace tw::test
