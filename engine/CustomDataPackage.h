@@ -201,11 +201,6 @@ public:
     int MergeOdaArchive(const fs::path& folder, int gameMode, const fs::path& target, int archiveKind,
                         const fs::path& incoming);
 
-    // Stages the working archive of kind `archiveKind` (0 MOTION.ODA, 1 AUDIO.ODA, 2 LED.ODA,
-    // 3 DYNAUDIO.ODA, 4 HDDYNAUD.ODA) as FinishArchives describes and removes the working file.
-    // 0 also when there is no working file; -1 after the system's text when it cannot be staged.
-    int StageArchive(int archiveKind);
-
     // The media files to delete, relative to the media root as the packages name them (after
     // renaming), in the order the members asked for them, each once. Only files the media holds
     // are listed.
@@ -238,7 +233,21 @@ private:
     // The working file of the media file at `path`: its work folder and file name.
     std::optional<fs::path> WorkingFileOf(std::string_view path) const;
     const OtherArchive* FindOtherArchive(std::string_view path) const;
-    int StageFile(const fs::path& workingFile, std::string_view mediaPath, bool compress);
+
+    // A working file FinishArchives puts in the staging folder.
+    struct Staging {
+        fs::path working;
+        std::string mediaPath;
+        bool compress;  // staged gzip-compressed
+    };
+    // The working files to stage, in the order FinishArchives stages them.
+    std::vector<Staging> PlanStaging() const;
+    // Sets `staged` to the place of the media file at `mediaPath` in the staging folder, with its
+    // folders made and room for it; -1 after the system's text when it cannot take a file.
+    int PrepareStaged(std::string_view mediaPath, fs::path& staged);
+    // Moves the working file (its compressed form when it is staged compressed) to `staged`, and
+    // removes the working file; -1 after the system's text.
+    int PlaceStaged(const Staging& staging, const fs::path& staged);
 
     Messages* messages_;
     Progress* progress_ = nullptr;
@@ -254,8 +263,6 @@ private:
     std::vector<std::string> mediaDeletions_;
     // MediaPathKey of each listed deletion.
     std::unordered_set<std::string> deletedKeys_;
-    // DYNAUDIO.ODA was staged, so HDDYNAUD.ODA is staged from its rebuilt form.
-    bool dynaudioStaged_ = false;
 };
 
 }  // namespace tw

@@ -1,31 +1,53 @@
 #include "engine/GzipFile.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <fstream>
 #include <limits>
 #include <memory>
 #include <new>
 #include <optional>
 #include <span>
+#include <string>
 #include <system_error>
-#include <vector>
+
+#include <libdeflate.h>
 
 #include "engine/FileError.h"
 #include "engine/GzipDescriptor.h"
 #include "engine/GzipHeader.h"
 #include "engine/LittleEndian.h"
+#include "platform/FileHelpers.h"
 #include "platform/Progress.h"
 
 namespace tw {
 namespace {
 
-constexpr std::size_t kTransferSize = 16384;
-// Report progress once per this many transfer blocks (256 KiB: a few milliseconds of deflate).
-constexpr std::size_t kBlocksPerProgressStep = 16;
-// Inflating produces this much before it reports progress.
-constexpr uInt kInflateStep = 1u << 20;
+// The compression level of every gzip file the program writes.
+constexpr int kCompressionLevel = 6;
+// The operating system byte of zlib's gzip writer on this system.
+#ifdef _WIN32
+constexpr unsigned char kOperatingSystem = 10;
+#else
+constexpr unsigned char kOperatingSystem = 3;
+#endif
+// ISIZE holds 32 bits, and the media's file system holds no larger file.
+constexpr uint64_t kMostSourceBytes = std::numeric_limits<uint32_t>::max();
 // Deflate cannot expand data by more than this factor (a 258-byte match coded in two bits).
 constexpr uint64_t kMaxDeflateRatio = 1032;
+
+struct CompressorDeleter {
+    void operator()(libdeflate_compressor* compressor) const { libdeflate_free_compressor(compressor); }
+};
+struct DecompressorDeleter {
+    void operator()(libdeflate_decompressor* decompressor) const { libdeflate_free_decompressor(decompressor); }
+};
+
+// Memory for `length` bytes, left uninitialised: pages that are never written cost nothing, so an
+// output sized for the worst case holds only what is produced.
+std::unique_ptr<unsigned char[]> UninitialisedBytes(std::size_t length) {
+    return std::unique_ptr<unsigned char[]>(new (std::nothrow) unsigned char[length]);
+}
 
 bool HasGzipMagic(const unsigned char* bytes) { return bytes[0] == kGzipMagic0 && bytes[1] == kGzipMagic1; }
 
@@ -45,13 +67,15 @@ bool ReadAt(std::ifstream& file, uint64_t offset, unsigned char* bytes, std::siz
     return file.gcount() == static_cast<std::streamsize>(length);
 }
 
-// The first `size` bytes of the file; nothing when they cannot all be read.
-std::optional<std::vector<unsigned char>> ReadExactly(const fs::path& path, uint64_t size) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) return std::nullopt;
-    std::vector<unsigned char> bytes(static_cast<std::size_t>(size));
-    if (!ReadAt(file, 0, bytes.data(), bytes.size())) return std::nullopt;
-    return bytes;
+// The whole of a regular file of at most `maxBytes`; nothing when it cannot all be read.
+std::optional<std::string> ReadSmallFile(const fs::path& path, uint64_t maxBytes) {
+    int error = 0;
+    try {
+        return ReadWholeFile(path, maxBytes, error);
+    } catch (const std::bad_alloc&) {
+        errno = ENOMEM;
+        return std::nullopt;
+    }
 }
 
 // Writes `content` to a temporary file beside `target` and renames it over `target`, with the
@@ -79,10 +103,6 @@ std::error_code ReplaceFileContent(const fs::path& target, std::span<const unsig
 
 }  // namespace
 
-GzipFile::~GzipFile() {
-    if (stream_) gzclose(stream_);
-}
-
 bool GzipFile::IsGzip(const fs::path& path) {
     std::ifstream file(path, std::ios::binary);
     unsigned char magic[2];
@@ -93,50 +113,46 @@ bool GzipFile::Compress(const fs::path& sourcePath, fs::path& gzPath, Progress* 
     if (sourcePath.empty()) return false;
     fs::path target = sourcePath;
     target += ".gz";
-    // The source is opened first, so that a missing source leaves no gzip file behind.
-    std::ifstream source(sourcePath, std::ios::binary);
+    // The source is read first, so that a missing source leaves no gzip file behind.
+    const std::optional<std::string> source = ReadSmallFile(sourcePath, kMostSourceBytes);
     if (!source) return false;
-    std::unique_ptr<char[]> buffer(new (std::nothrow) char[kTransferSize]);
-    if (!buffer) return false;
-    const int descriptor = CreateGzipDescriptor(target);
-    if (descriptor < 0) return false;
-    stream_ = gzdopen(descriptor, "w");
-    if (!stream_) {
-        CloseGzipDescriptor(descriptor);
-        std::error_code ignored;
-        fs::remove(target, ignored);
+    const std::unique_ptr<libdeflate_compressor, CompressorDeleter> compressor(
+        libdeflate_alloc_compressor(kCompressionLevel));
+    if (!compressor) {
+        errno = ENOMEM;
         return false;
     }
-
-    bool ok = true;
-    std::error_code sizeError;
-    const uint64_t sourceSize = fs::file_size(sourcePath, sizeError);
-    if (!sizeError) AddToTotal(progress, sourceSize);
-    uint64_t unreported = 0, compressed = 0;
-    for (std::size_t block = 1;; ++block) {
-        source.read(buffer.get(), kTransferSize);
-        const auto count = static_cast<unsigned>(source.gcount());
-        if (count == 0) break;
-        if (gzwrite(stream_, buffer.get(), count) != static_cast<int>(count)) {
-            ok = false;
-            break;
-        }
-        unreported += count;
-        if (block % kBlocksPerProgressStep == 0) {
-            Advance(progress, unreported);
-            compressed += unreported;
-            unreported = 0;
-        }
+    const std::size_t bound = libdeflate_deflate_compress_bound(compressor.get(), source->size());
+    auto file = UninitialisedBytes(kGzipFixedHeaderSize + bound + kGzipTrailerSize);
+    if (!file) {
+        errno = ENOMEM;
+        return false;
     }
-    // The rest, also when the file grew or shrank meanwhile: the phase must come out whole.
-    if (!sizeError && sourceSize > compressed) Advance(progress, sourceSize - compressed);
-    if (source.bad()) ok = false;
-    // Closing writes the last deflate block and the trailer; it can fail as well.
-    if (gzclose(stream_) != Z_OK) ok = false;
-    stream_ = nullptr;
+    AddToTotal(progress, source->size());
+    const unsigned char header[kGzipFixedHeaderSize] = {kGzipMagic0, kGzipMagic1, 8, 0, 0, 0, 0, 0, 0, kOperatingSystem};
+    std::copy(std::begin(header), std::end(header), file.get());
+    const std::size_t deflated = libdeflate_deflate_compress(compressor.get(), source->data(), source->size(),
+                                                             file.get() + kGzipFixedHeaderSize, bound);
+    // The bound always suffices.
+    if (deflated == 0) {
+        errno = ENOMEM;
+        return false;
+    }
+    unsigned char* trailer = file.get() + kGzipFixedHeaderSize + deflated;
+    WriteLe32(trailer, libdeflate_crc32(0, source->data(), source->size()));
+    WriteLe32(trailer + 4, static_cast<uint32_t>(source->size()));
+    Advance(progress, source->size());
+
+    const int descriptor = CreateGzipDescriptor(target);
+    if (descriptor < 0) return false;
+    bool ok = WriteGzipDescriptor(descriptor, file.get(), kGzipFixedHeaderSize + deflated + kGzipTrailerSize);
+    // Closing can report a write that failed late.
+    ok = CloseGzipDescriptor(descriptor) && ok;
     if (!ok) {
+        const int reason = errno;
         std::error_code ignored;
         fs::remove(target, ignored);
+        errno = reason;
         return false;
     }
     gzPath = target;
@@ -147,7 +163,7 @@ bool GzipFile::InflateInPlace(const fs::path& path, Progress* progress, std::err
     if (path.empty()) return false;
     uint32_t size = 0;
     if (UncompressedSize(path, size) != 0) return false;
-    std::unique_ptr<unsigned char[]> buffer(new (std::nothrow) unsigned char[size]);
+    auto buffer = UninitialisedBytes(size);
     if (!buffer) {
         if (replaceError) *replaceError = std::make_error_code(std::errc::not_enough_memory);
         return false;
@@ -180,40 +196,25 @@ int GzipFile::Inflate(const fs::path& path, unsigned char* buffer, uint32_t& len
     const auto fileSize = RegularFileSize(path);
     if (!fileSize) return 1;
     if (*fileSize == 0) return 0;
-    // zlib takes its input length as a 32-bit count.
-    if (*fileSize > std::numeric_limits<uInt>::max()) return 1;
-    std::optional<std::vector<unsigned char>> bytes;
-    try {
-        bytes = ReadExactly(path, *fileSize);
-    } catch (const std::bad_alloc&) {
-        return 1;
-    }
-    if (!bytes || bytes->size() < 2 || !HasGzipMagic(bytes->data())) return 1;
-    const auto header = GzipHeaderLength(*bytes);
+    if (*fileSize > kMostSourceBytes) return 1;
+    const std::optional<std::string> file = ReadSmallFile(path, kMostSourceBytes);
+    if (!file || file->size() < 2) return 1;
+    const std::span bytes(reinterpret_cast<const unsigned char*>(file->data()), file->size());
+    if (!HasGzipMagic(bytes.data())) return 1;
+    const auto header = GzipHeaderLength(bytes);
     if (!header) return 1;
 
-    // Only the file's own bytes are inflated: a stream cut short must not be completed by
-    // anything after it.
-    z_stream stream{};
-    if (inflateInit2(&stream, -MAX_WBITS) != Z_OK) return 1;
-    stream.next_in = bytes->data() + *header;
-    stream.avail_in = static_cast<uInt>(bytes->size() - *header);
-    // In steps, so that a large archive reports as it goes.
-    stream.next_out = buffer;
-    int result = Z_OK;
-    uint32_t left = length;
-    do {
-        const uInt step = std::min<uInt>(left, kInflateStep);
-        stream.avail_out = step;
-        result = inflate(&stream, Z_NO_FLUSH);
-        const uInt made = step - stream.avail_out;
-        left -= made;
-        Advance(progress, made);
-        // A full buffer without the stream's end, or no way on (Z_BUF_ERROR), ends the loop too.
-    } while (result == Z_OK && left > 0);
-    const uLong produced = stream.total_out;
-    inflateEnd(&stream);
-    if (result != Z_STREAM_END) return 1;
+    const std::unique_ptr<libdeflate_decompressor, DecompressorDeleter> decompressor(
+        libdeflate_alloc_decompressor());
+    if (!decompressor) return 1;
+    // Only the file's own bytes are inflated, and the stream must end within them and within the
+    // buffer: a stream cut short is not completed by anything after it.
+    std::size_t consumed = 0, produced = 0;
+    const libdeflate_result result =
+        libdeflate_deflate_decompress_ex(decompressor.get(), bytes.data() + *header, bytes.size() - *header, buffer,
+                                         length, &consumed, &produced);
+    if (result != LIBDEFLATE_SUCCESS) return 1;
+    Advance(progress, produced);
     length = static_cast<uint32_t>(produced);
     return 0;
 }

@@ -5,6 +5,7 @@
 namespace tw {
 
 void Progress::Begin(Phase phase, uint64_t total) {
+    std::lock_guard reporting(reportMutex_);
     ProgressSnapshot state;
     {
         std::lock_guard lock(mutex_);
@@ -15,6 +16,7 @@ void Progress::Begin(Phase phase, uint64_t total) {
 }
 
 void Progress::AddTotal(uint64_t amount) {
+    std::lock_guard reporting(reportMutex_);
     ProgressSnapshot state;
     {
         std::lock_guard lock(mutex_);
@@ -25,6 +27,7 @@ void Progress::AddTotal(uint64_t amount) {
 }
 
 void Progress::Advance(uint64_t amount) {
+    std::lock_guard reporting(reportMutex_);
     ProgressSnapshot state;
     {
         std::lock_guard lock(mutex_);
