@@ -33,11 +33,13 @@ void CollectMatches(const fs::path& folder, std::string_view pattern, std::vecto
         if (CancelRequested(progress)) return;
         std::string name = PathToBytes(entry.path().filename());
         if (!MatchesWildcard(name, pattern)) continue;
-        auto status = fs::symlink_status(entry.path(), error);
-        if (fs::is_directory(status)) {
+        // The kind the listing gave: no further look at the file system for it (a link's target
+        // is looked at only for a link).
+        const bool link = entry.is_symlink(error);
+        if (!link && entry.is_directory(error)) {
             CollectMatches(entry.path(), pattern, paths, includeFolders, progress);
             if (!includeFolders) continue;
-        } else if (fs::is_symlink(status) && fs::is_directory(entry.path(), error) && !includeFolders) {
+        } else if (link && entry.is_directory(error) && !includeFolders) {
             continue;
         }
         paths.push_back(entry.path());

@@ -16,7 +16,7 @@ std::vector<fs::path> FindPackageFiles(const fs::path& folder, const Progress* p
     for (const auto& entry : ListDirectory(folder, error)) {
         if (CancelRequested(progress)) return {};
         // A link is no subfolder: the scan never passes one.
-        if (fs::is_directory(fs::symlink_status(entry.path(), error))) subfolders.push_back(entry.path());
+        if (!entry.is_symlink(error) && entry.is_directory(error)) subfolders.push_back(entry.path());
     }
     std::vector<fs::path> top, found;
     CollectMatches(folder, kPackagePattern, top, true, progress);
