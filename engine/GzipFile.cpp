@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <exception>
 #include <fstream>
+#include <functional>
 #include <limits>
 #include <memory>
 #include <new>
@@ -10,13 +12,16 @@
 #include <span>
 #include <string>
 #include <system_error>
+#include <vector>
 
 #include <libdeflate.h>
 
+#include "engine/DeflateBlocks.h"
 #include "engine/FileError.h"
 #include "engine/GzipDescriptor.h"
 #include "engine/GzipHeader.h"
 #include "engine/LittleEndian.h"
+#include "engine/OrderedWork.h"
 #include "platform/FileHelpers.h"
 #include "platform/Progress.h"
 
@@ -50,6 +55,49 @@ std::unique_ptr<unsigned char[]> UninitialisedBytes(std::size_t length) {
 }
 
 bool HasGzipMagic(const unsigned char* bytes) { return bytes[0] == kGzipMagic0 && bytes[1] == kGzipMagic1; }
+
+// Files are compressed in pieces of this size, as many at once as there are threads for it, and
+// the pieces' deflate streams joined into one: the work takes both cores, and its progress moves
+// with each piece.
+constexpr std::size_t kPieceBytes = std::size_t{4} << 20;
+// The empty stored block that ends a piece that is not the last: at most a byte to reach the byte
+// boundary, then LEN 0 and NLEN 0xFFFF.
+constexpr std::size_t kEmptyStoredBlockBytes = 5;
+// The header zlib's gzip writer gives: deflate, no flags, time 0, no extra flags.
+constexpr unsigned char kHeader[kGzipFixedHeaderSize] = {kGzipMagic0, kGzipMagic1, 8, 0, 0, 0, 0, 0, 0, kOperatingSystem};
+
+// One piece's deflate data, ready to be joined to the next: no bytes when it could not be made.
+struct DeflatedPiece {
+    std::unique_ptr<unsigned char[]> bytes;
+    std::size_t length = 0;
+};
+
+// Deflates `piece`. Unless it is the last, its last block is made not final and an empty stored
+// block follows it, so that the next piece's deflate data can follow on the next byte.
+DeflatedPiece DeflatePiece(std::span<const unsigned char> piece, bool last) {
+    const std::unique_ptr<libdeflate_compressor, CompressorDeleter> compressor(
+        libdeflate_alloc_compressor(kCompressionLevel));
+    if (!compressor) return {};
+    const std::size_t bound = libdeflate_deflate_compress_bound(compressor.get(), piece.size());
+    DeflatedPiece out{UninitialisedBytes(bound + kEmptyStoredBlockBytes), 0};
+    if (!out.bytes) return {};
+    unsigned char* bytes = out.bytes.get();
+    out.length = libdeflate_deflate_compress(compressor.get(), piece.data(), piece.size(), bytes, bound);
+    // The bound always suffices.
+    if (out.length == 0) return {};
+    if (last) return out;
+    const std::optional<DeflateEnd> end = FindDeflateEnd({bytes, out.length});
+    if (!end) return {};
+    bytes[end->lastBlockBit / 8] &= static_cast<unsigned char>(~(1u << (end->lastBlockBit % 8)));
+    // The stored block's three header bits (not final, type 0) and the padding are zeros.
+    const std::size_t boundary = (end->endBit + 3 + 7) / 8;
+    if (end->endBit % 8 != 0) bytes[end->endBit / 8] &= static_cast<unsigned char>((1u << (end->endBit % 8)) - 1);
+    for (std::size_t at = (end->endBit + 7) / 8; at < boundary; ++at) bytes[at] = 0;
+    const unsigned char lengths[4] = {0x00, 0x00, 0xFF, 0xFF};
+    std::copy(std::begin(lengths), std::end(lengths), bytes + boundary);
+    out.length = boundary + sizeof lengths;
+    return out;
+}
 
 // The size of a regular file; nothing for anything else.
 std::optional<uint64_t> RegularFileSize(const fs::path& path) {
@@ -116,36 +164,44 @@ bool GzipFile::Compress(const fs::path& sourcePath, fs::path& gzPath, Progress* 
     // The source is read first, so that a missing source leaves no gzip file behind.
     const std::optional<std::string> source = ReadSmallFile(sourcePath, kMostSourceBytes);
     if (!source) return false;
-    const std::unique_ptr<libdeflate_compressor, CompressorDeleter> compressor(
-        libdeflate_alloc_compressor(kCompressionLevel));
-    if (!compressor) {
+    const std::span content(reinterpret_cast<const unsigned char*>(source->data()), source->size());
+    AddToTotal(progress, content.size());
+    std::vector<DeflatedPiece> pieces;
+    uint32_t crc = 0;
+    try {
+        const std::size_t count = std::max<std::size_t>(1, (content.size() + kPieceBytes - 1) / kPieceBytes);
+        std::vector<std::function<DeflatedPiece()>> jobs;
+        for (std::size_t i = 0; i < count; ++i) {
+            jobs.push_back([content, i, count] {
+                return DeflatePiece(content.subspan(i * kPieceBytes, std::min(kPieceBytes, content.size() - i * kPieceBytes)),
+                                    i + 1 == count);
+            });
+        }
+        OrderedWork<DeflatedPiece> work(std::move(jobs), OrderedWork<DeflatedPiece>::ArchiveThreads());
+        for (std::size_t i = 0; i < count; ++i) {
+            std::optional<DeflatedPiece> piece = work.Wait(i);
+            if (!piece || !piece->bytes) {
+                errno = ENOMEM;
+                return false;
+            }
+            const std::size_t pieceBytes = std::min(kPieceBytes, content.size() - i * kPieceBytes);
+            crc = libdeflate_crc32(crc, content.data() + i * kPieceBytes, pieceBytes);
+            Advance(progress, pieceBytes);
+            pieces.push_back(std::move(*piece));
+        }
+    } catch (const std::exception&) {
         errno = ENOMEM;
         return false;
     }
-    const std::size_t bound = libdeflate_deflate_compress_bound(compressor.get(), source->size());
-    auto file = UninitialisedBytes(kGzipFixedHeaderSize + bound + kGzipTrailerSize);
-    if (!file) {
-        errno = ENOMEM;
-        return false;
-    }
-    AddToTotal(progress, source->size());
-    const unsigned char header[kGzipFixedHeaderSize] = {kGzipMagic0, kGzipMagic1, 8, 0, 0, 0, 0, 0, 0, kOperatingSystem};
-    std::copy(std::begin(header), std::end(header), file.get());
-    const std::size_t deflated = libdeflate_deflate_compress(compressor.get(), source->data(), source->size(),
-                                                             file.get() + kGzipFixedHeaderSize, bound);
-    // The bound always suffices.
-    if (deflated == 0) {
-        errno = ENOMEM;
-        return false;
-    }
-    unsigned char* trailer = file.get() + kGzipFixedHeaderSize + deflated;
-    WriteLe32(trailer, libdeflate_crc32(0, source->data(), source->size()));
-    WriteLe32(trailer + 4, static_cast<uint32_t>(source->size()));
-    Advance(progress, source->size());
+    unsigned char trailer[kGzipTrailerSize];
+    WriteLe32(trailer, crc);
+    WriteLe32(trailer + 4, static_cast<uint32_t>(content.size()));
 
     const int descriptor = CreateGzipDescriptor(target);
     if (descriptor < 0) return false;
-    bool ok = WriteGzipDescriptor(descriptor, file.get(), kGzipFixedHeaderSize + deflated + kGzipTrailerSize);
+    bool ok = WriteGzipDescriptor(descriptor, kHeader, sizeof kHeader);
+    for (const DeflatedPiece& piece : pieces) ok = ok && WriteGzipDescriptor(descriptor, piece.bytes.get(), piece.length);
+    ok = ok && WriteGzipDescriptor(descriptor, trailer, sizeof trailer);
     // Closing can report a write that failed late.
     ok = CloseGzipDescriptor(descriptor) && ok;
     if (!ok) {

@@ -28,11 +28,12 @@ public:
     OrderedWork(const OrderedWork&) = delete;
     OrderedWork& operator=(const OrderedWork&) = delete;
 
-    // The result of job `index`, once it is done; nothing for a job dropped by StopAndWait.
+    // The result of job `index`, once it is done, handed over to the caller (once for each job);
+    // nothing for a job dropped by StopAndWait.
     std::optional<Result> Wait(std::size_t index) {
         std::unique_lock lock(mutex_);
         done_.wait(lock, [&] { return results_[index].has_value() || (stopped_ && index >= next_); });
-        return results_[index];
+        return std::move(results_[index]);
     }
 
     // Drops the jobs not yet begun and waits for those begun.

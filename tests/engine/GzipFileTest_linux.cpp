@@ -38,11 +38,11 @@ TEST(GzipCompress, AFullDeviceIsAFailureNotAShortFile) {
     EXPECT_FALSE(fs::exists(fs::symlink_status(dir / "AUDIO.ODA.gz")));
 }
 
-// The gzip command itself accepts what the program writes, and the header is the one zlib's gzip
-// writer gives on this system.
+// The gzip command itself accepts what the program writes, a source of several pieces too, and the
+// header is the one zlib's gzip writer gives on this system.
 TEST(GzipCompress, TheGzipCommandAcceptsTheFile) {
     TempDir dir;
-    const std::string content = test::MotionTable(40000, 1) + test::RandomBytes(30000, 2) + test::PcmTone(50000, 3);
+    const std::string content = test::MotionTable(5 << 20, 1) + test::RandomBytes(30000, 2) + test::PcmTone(4 << 20, 3);
     WriteFile(dir / "AUDIO.ODA", content);
     fs::path gzPath;
     ASSERT_TRUE(GzipFile::Compress(dir / "AUDIO.ODA", gzPath));
