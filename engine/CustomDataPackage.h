@@ -171,9 +171,10 @@ public:
     // archive is staged only when its working copy came from the media. When DYNAUDIO.ODA is
     // staged, the directory-only HDDYNAUD.ODA rebuilt from it is staged too; otherwise an
     // HDDYNAUD.ODA merged into directly is. Any other archive merged is staged at its own media
-    // path, compressed when the media's copy was. 0, or -1 after the system's text when an
-    // archive could not be compressed or staged; kPackageCancelled, without a message, when the
-    // progress asked to stop.
+    // path, compressed when the media's copy was. The archives are compressed on threads of their
+    // own, ahead of the one being staged, and staged in this order. 0, or -1 after the system's
+    // text when an archive could not be compressed or staged (nothing compressed ahead is left in
+    // the work folder); kPackageCancelled, without a message, when the progress asked to stop.
     int FinishArchives();
 
     // Makes the working copy of the media file at `path` (relative to mediaRoot) when it has none

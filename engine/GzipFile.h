@@ -30,8 +30,9 @@ public:
     // False, with `gzPath` unchanged, no gzip file left behind and the system's reason as the
     // thread's last error, for an empty source path, a source that cannot be read (or is larger
     // than 4 GiB), no memory for it, a gzip file that cannot be created, or any write error on the
-    // way (a short write included). The source's size is added to the total of `progress` and
-    // advanced when it is compressed. Safe to call from several threads at once.
+    // way (a short write included). The source is compressed in pieces on up to two threads of
+    // its own, joined into one deflate stream; its size is added to the total of `progress` and
+    // advanced as each piece is done. Safe to call from several threads at once.
     static bool Compress(const fs::path& sourcePath, fs::path& gzPath, Progress* progress = nullptr);
 
     // Replaces the gzip file at `path` by its inflated content. The inflated bytes go to a
