@@ -23,6 +23,7 @@
 #include "engine/LittleEndian.h"
 #include "engine/OrderedWork.h"
 #include "platform/FileHelpers.h"
+#include "platform/RegularFile.h"
 #include "platform/Progress.h"
 
 namespace tw {
@@ -118,12 +119,15 @@ bool ReadAt(std::ifstream& file, uint64_t offset, unsigned char* bytes, std::siz
 // The whole of a regular file of at most `maxBytes`; nothing when it cannot all be read.
 std::optional<std::string> ReadSmallFile(const fs::path& path, uint64_t maxBytes) {
     int error = 0;
+    std::optional<std::string> content;
     try {
-        return ReadWholeFile(path, maxBytes, error);
+        content = ReadWholeFile(path, maxBytes, error);
     } catch (const std::bad_alloc&) {
-        errno = ENOMEM;
-        return std::nullopt;
+        error = ENOMEM;
     }
+    // The reason, for the caller's message: the system's, or the one this reader gives.
+    if (!content) errno = error > 0 ? error : error == kFileTooLarge ? EFBIG : EINVAL;
+    return content;
 }
 
 // Writes `content` to a temporary file beside `target` and renames it over `target`, with the

@@ -9,6 +9,7 @@
 #include <functional>
 #include <mutex>
 #include <optional>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -18,11 +19,15 @@ template <class Result>
 class OrderedWork {
 public:
     // Begins `jobs` on up to `threads` threads (at least one): each thread takes the next job not
-    // yet begun.
+    // yet begun. When the system gives no thread at all, Wait does the jobs itself.
     OrderedWork(std::vector<std::function<Result()>> jobs, unsigned threads)
         : jobs_(std::move(jobs)), results_(jobs_.size()) {
         const std::size_t count = std::min<std::size_t>(std::max(threads, 1u), jobs_.size());
-        for (std::size_t i = 0; i < count; ++i) threads_.emplace_back([this] { Work(); });
+        try {
+            for (std::size_t i = 0; i < count; ++i) threads_.emplace_back([this] { Work(); });
+        } catch (const std::system_error&) {
+            // As many threads as the system gave.
+        }
     }
     ~OrderedWork() { StopAndWait(); }
     OrderedWork(const OrderedWork&) = delete;
@@ -31,6 +36,13 @@ public:
     // The result of job `index`, once it is done, handed over to the caller (once for each job);
     // nothing for a job dropped by StopAndWait.
     std::optional<Result> Wait(std::size_t index) {
+        if (threads_.empty()) {
+            while (!stopped_ && next_ <= index) {
+                const std::size_t job = next_++;
+                results_[job] = jobs_[job]();
+            }
+            return std::move(results_[index]);
+        }
         std::unique_lock lock(mutex_);
         done_.wait(lock, [&] { return results_[index].has_value() || (stopped_ && index >= next_); });
         return std::move(results_[index]);
