@@ -257,9 +257,13 @@ int GzipFile::Inflate(const fs::path& path, unsigned char* buffer, uint32_t& len
     if (!fileSize) return 1;
     if (*fileSize == 0) return 0;
     if (*fileSize > kMostSourceBytes) return 1;
-    const std::optional<std::string> file = ReadSmallFile(path, kMostSourceBytes);
-    if (!file || file->size() < 2) return 1;
-    const std::span bytes(reinterpret_cast<const unsigned char*>(file->data()), file->size());
+    if (*fileSize < 2) return 1;
+    // Read into memory that is not filled first: every byte of it is read.
+    const auto size = static_cast<std::size_t>(*fileSize);
+    const auto file = UninitialisedBytes(size);
+    std::ifstream in(path, std::ios::binary);
+    if (!file || !in || !ReadAt(in, 0, file.get(), size)) return 1;
+    const std::span<const unsigned char> bytes(file.get(), size);
     if (!HasGzipMagic(bytes.data())) return 1;
     const auto header = GzipHeaderLength(bytes);
     if (!header) return 1;
