@@ -36,6 +36,7 @@
 #include "engine/GameModeRename.h"
 #include "engine/InstallLayout.h"
 #include "engine/PackageDirectory.h"
+#include "platform/RegularFile.h"
 
 namespace tw {
 
@@ -73,8 +74,9 @@ public:
     // Reads the header of the package file at `path`. 0; kPackageCannotOpen for an empty path or a
     // file that cannot be opened (the header is left as it was); kPackageWrongMagic when the file
     // does not start with "CDAT" or is shorter than a header. The bytes read stay in the header
-    // either way, and the part of the header the file does not hold is zero.
-    int ReadHeader(const fs::path& path);
+    // either way, and the part of the header the file does not hold is zero. `links` as for
+    // RegularFile (platform/RegularFile.h).
+    int ReadHeader(const fs::path& path, Links links = Links::Follow);
 
     // Header fields.
     int TypeCode() const;

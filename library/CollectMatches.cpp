@@ -28,6 +28,13 @@ bool MatchesWildcard(std::string_view name, std::string_view pattern) {
 
 void CollectMatches(const fs::path& folder, std::string_view pattern, std::vector<fs::path>& paths,
                     bool includeFolders, const Progress* progress) {
+    std::vector<fs::directory_entry> entries;
+    CollectMatches(folder, pattern, entries, includeFolders, progress);
+    for (const auto& entry : entries) paths.push_back(entry.path());
+}
+
+void CollectMatches(const fs::path& folder, std::string_view pattern, std::vector<fs::directory_entry>& entries,
+                    bool includeFolders, const Progress* progress) {
     std::error_code error;
     for (const auto& entry : ListDirectory(folder, error)) {
         if (CancelRequested(progress)) return;
@@ -37,12 +44,12 @@ void CollectMatches(const fs::path& folder, std::string_view pattern, std::vecto
         // is looked at only for a link).
         const bool link = entry.is_symlink(error);
         if (!link && entry.is_directory(error)) {
-            CollectMatches(entry.path(), pattern, paths, includeFolders, progress);
+            CollectMatches(entry.path(), pattern, entries, includeFolders, progress);
             if (!includeFolders) continue;
         } else if (link && entry.is_directory(error) && !includeFolders) {
             continue;
         }
-        paths.push_back(entry.path());
+        entries.push_back(entry);
     }
 }
 

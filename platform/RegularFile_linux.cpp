@@ -18,17 +18,23 @@ RegularFile::RegularFile(const fs::path& path, Links links) : handle_(-1) {
     // The kind first, so that a device or a pipe is never opened at all.
     struct stat status {};
     const bool follow = links == Links::Follow;
-    if (path.empty() || (follow ? stat(path.c_str(), &status) : lstat(path.c_str(), &status)) != 0) {
-        error_ = path.empty() ? ENOENT : errno;
+    if (path.empty()) {
+        error_ = ENOENT;
         return;
     }
-    if (S_ISDIR(status.st_mode)) {
-        error_ = EISDIR;
-        return;
-    }
-    if (!S_ISREG(status.st_mode)) {
-        error_ = kNotRegularFile;
-        return;
+    if (links != Links::Listed) {
+        if ((follow ? stat(path.c_str(), &status) : lstat(path.c_str(), &status)) != 0) {
+            error_ = errno;
+            return;
+        }
+        if (S_ISDIR(status.st_mode)) {
+            error_ = EISDIR;
+            return;
+        }
+        if (!S_ISREG(status.st_mode)) {
+            error_ = kNotRegularFile;
+            return;
+        }
     }
     // O_NONBLOCK: should a pipe take the file's place meanwhile, the open does not wait for a
     // writer; the kind is checked again on the open file.
