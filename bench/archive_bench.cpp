@@ -1,8 +1,8 @@
 // Measures the archive work of a write on a 32 MiB archive of realistic members (PCM tones,
 // motion tables, incompressible packed audio): GzipFile compression and in-place inflation, and
 // OdaArchive load and write. Each figure is printed beside the gzip command doing the same work on
-// the same bytes in the same run, with the ratio ours / gzip. Every figure is the best of a few
-// runs.
+// the same bytes in the same run, with the ratio ours / gzip; the peers libdeflate-gzip and
+// `pigz -p 2` (both cores) stand beside gzip the same way. Every figure is the best of a few runs.
 //
 // Usage: archive_bench [runs] (default 3)
 
@@ -55,8 +55,13 @@ void Copy(const fs::path& from, const fs::path& to) {
     fs::copy_file(from, to, fs::copy_options::overwrite_existing);
 }
 
-void Row(const char* work, double ours, const char* gzipWork, double gzip) {
-    std::printf("%-34s %9.1f ms   %-8s %9.1f ms   %5.2fx\n", work, ours, gzipWork, gzip, ours / gzip);
+void Row(const char* work, double ours, const char* gzipWork, double gzip, const char* target = "") {
+    std::printf("%-34s %9.1f ms   %-8s %9.1f ms   %5.2fx%s\n", work, ours, gzipWork, gzip, ours / gzip, target);
+}
+
+// The time of `command` on the plain or the compressed archive, best of the runs.
+double CommandMs(const std::string& command) {
+    return BestMs([] {}, [&] { Shell(command); });
 }
 
 }  // namespace
@@ -70,6 +75,7 @@ int main(int argc, char** argv) {
     tw::test::WriteFile(plain, archiveBytes);
     const fs::path work = dir / "WORK.ODA";
     const fs::path gzipOut = dir / "gzip.out";
+    const fs::path peerOut = dir / "peer.out";
 
     // gzip -6 and GzipFile::Compress on the same plain archive.
     tw::GzipFile gzip;
@@ -77,7 +83,9 @@ int main(int argc, char** argv) {
     const double compress = BestMs([&] { Copy(plain, work); }, [&] {
         if (!gzip.Compress(work, gzPath)) Fail("Compress failed");
     });
-    const double gzipCompress = BestMs([] {}, [&] { Shell("gzip -6 -c " + Quoted(plain) + " > " + Quoted(gzipOut)); });
+    const double gzipCompress = CommandMs("gzip -6 -c " + Quoted(plain) + " > " + Quoted(gzipOut));
+    const double libdeflateCompress = CommandMs("libdeflate-gzip -6 -c " + Quoted(plain) + " > " + Quoted(peerOut));
+    const double pigzCompress = CommandMs("pigz -p 2 -6 -c " + Quoted(plain) + " > " + Quoted(peerOut));
     const fs::path compressed = dir / "AUDIO.ODA.gz";
     Copy(gzPath, compressed);
     const auto oursSize = fs::file_size(compressed);
@@ -88,8 +96,9 @@ int main(int argc, char** argv) {
         if (!tw::GzipFile::InflateInPlace(work)) Fail("InflateInPlace failed");
     });
     if (tw::test::ReadFile(work) != archiveBytes) Fail("inflated archive differs");
-    const double gzipInflate =
-        BestMs([] {}, [&] { Shell("gzip -d -c " + Quoted(compressed) + " > " + Quoted(gzipOut)); });
+    const double gzipInflate = CommandMs("gzip -d -c " + Quoted(compressed) + " > " + Quoted(gzipOut));
+    const double libdeflateInflate = CommandMs("libdeflate-gzip -d -c " + Quoted(compressed) + " > " + Quoted(peerOut));
+    const double pigzInflate = CommandMs("pigz -p 2 -d -c " + Quoted(compressed) + " > " + Quoted(peerOut));
 
     // OdaArchive::Load of the gzip form (inflation in place, then reading) and of the plain form.
     const double loadGzip = BestMs([&] { Copy(compressed, work); }, [&] {
@@ -116,8 +125,12 @@ int main(int argc, char** argv) {
     std::printf("archive: %zu members, %zu bytes; gzip file: ours %llu bytes, gzip -6 %llu bytes; best of %d runs\n",
                 members.size(), archiveBytes.size(), static_cast<unsigned long long>(oursSize),
                 static_cast<unsigned long long>(gzipSize), runs);
-    Row("GzipFile::Compress", compress, "gzip -6", gzipCompress);
-    Row("GzipFile::InflateInPlace", inflate, "gzip -d", gzipInflate);
+    Row("GzipFile::Compress", compress, "gzip -6", gzipCompress, "   (target: at most 0.35x)");
+    Row("  peer: libdeflate-gzip -6", libdeflateCompress, "gzip -6", gzipCompress);
+    Row("  peer: pigz -p 2 -6", pigzCompress, "gzip -6", gzipCompress);
+    Row("GzipFile::InflateInPlace", inflate, "gzip -d", gzipInflate, "   (target: at most 0.4x)");
+    Row("  peer: libdeflate-gzip -d", libdeflateInflate, "gzip -d", gzipInflate);
+    Row("  peer: pigz -p 2 -d", pigzInflate, "gzip -d", gzipInflate);
     Row("OdaArchive::Load (gzip file)", loadGzip, "gzip -d", gzipInflate);
     Row("OdaArchive::Load (plain file)", loadPlain, "gzip -d", gzipInflate);
     Row("OdaArchive::Write", write, "gzip -6", gzipCompress);

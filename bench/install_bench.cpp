@@ -242,7 +242,7 @@ int main(int argc, char** argv) {
                 static_cast<double>(fixture.largestArchive) / kMiB, static_cast<double>(packageBytes) / kMiB, runs);
     std::printf("%-44s %9.1f ms\n", "engine: Extract + RunActions x10, FinishArchives", best);
     std::printf("%-44s %9.1f ms\n", "floor: gzip -d media archives, gzip -6 merged", floor);
-    std::printf("%-44s %9.2fx   (target 1.30x)\n", "ratio engine / floor", best / floor);
+    std::printf("%-44s %9.2fx   (target 0.50x)\n", "ratio engine / floor", best / floor);
     std::printf("%-44s %9.1f MiB (budget %.1f MiB; process at start %.1f MiB)\n", "engine peak resident memory",
                 static_cast<double>(peak) / 1024, budgetMiB, static_cast<double>(baseline) / 1024);
     return 0;

@@ -51,5 +51,5 @@ int main(int argc, char* argv[]) {
     std::printf("packages listed: %zu of %d\n", listed, kFolders * kPerFolder);
     std::printf("%-34s %9.1f ms\n", "ScanPackageFolder", ours);
     std::printf("%-34s %9.1f ms\n", "find -name '*.ADD' + head -c 712", find);
-    std::printf("%-34s %9.2fx (target: within 1.5x)\n", "ratio", ours / find);
+    std::printf("%-34s %9.2fx (target: within 1.2x)\n", "ratio", ours / find);
 }

@@ -173,7 +173,7 @@ int main(int argc, char* argv[]) {
 
     std::printf("%-44s %9.1f ms\n", "tailwright-cli write, 10 packages", whole);
     std::printf("%-44s %9.1f ms\n", "engine alone + cp -r of the staged tree", floor);
-    std::printf("%-44s %9.2fx (target: within 1.5x)\n", "ratio", whole / floor);
+    std::printf("%-44s %9.2fx (target: within 1.2x)\n", "ratio", whole / floor);
     for (const auto& [what, figures] : {std::pair{"progress gap, this write", demo}, {"progress gap, 32 MiB AUDIO.ODA", big}})
         std::printf("%-44s %9.1f ms (target: at most 100 ms; %d reports, the last %s)\n", what, figures.worstGapMs,
                     figures.reports, figures.endsWhole ? "done = total" : "NOT done = total");

@@ -101,9 +101,9 @@ void CustomDataPackage::ReportTo(Messages& messages, Progress* progress) {
     progress_ = progress;
 }
 
-int CustomDataPackage::ReadHeader(const fs::path& path) {
+int CustomDataPackage::ReadHeader(const fs::path& path, Links links) {
     // One open and one read of the header's bytes: a package folder scan reads thousands.
-    auto bytes = ReadFileStart(path, kPackageHeaderSize, Links::Follow);
+    auto bytes = ReadFileStart(path, kPackageHeaderSize, links);
     if (!bytes) return kPackageCannotOpen;
     return FillHeader(*bytes, header_) ? 0 : kPackageWrongMagic;
 }

@@ -36,6 +36,7 @@
 #include "engine/GameModeRename.h"
 #include "engine/InstallLayout.h"
 #include "engine/PackageDirectory.h"
+#include "platform/RegularFile.h"
 
 namespace tw {
 
@@ -73,8 +74,9 @@ public:
     // Reads the header of the package file at `path`. 0; kPackageCannotOpen for an empty path or a
     // file that cannot be opened (the header is left as it was); kPackageWrongMagic when the file
     // does not start with "CDAT" or is shorter than a header. The bytes read stay in the header
-    // either way, and the part of the header the file does not hold is zero.
-    int ReadHeader(const fs::path& path);
+    // either way, and the part of the header the file does not hold is zero. `links` as for
+    // RegularFile (platform/RegularFile.h).
+    int ReadHeader(const fs::path& path, Links links = Links::Follow);
 
     // Header fields.
     int TypeCode() const;
@@ -171,9 +173,10 @@ public:
     // archive is staged only when its working copy came from the media. When DYNAUDIO.ODA is
     // staged, the directory-only HDDYNAUD.ODA rebuilt from it is staged too; otherwise an
     // HDDYNAUD.ODA merged into directly is. Any other archive merged is staged at its own media
-    // path, compressed when the media's copy was. 0, or -1 after the system's text when an
-    // archive could not be compressed or staged; kPackageCancelled, without a message, when the
-    // progress asked to stop.
+    // path, compressed when the media's copy was. The archives are compressed on threads of their
+    // own, ahead of the one being staged, and staged in this order. 0, or -1 after the system's
+    // text when an archive could not be compressed or staged (nothing compressed ahead is left in
+    // the work folder); kPackageCancelled, without a message, when the progress asked to stop.
     int FinishArchives();
 
     // Makes the working copy of the media file at `path` (relative to mediaRoot) when it has none
@@ -200,11 +203,6 @@ public:
     // (the system's text). `target` keeps its content after a failure.
     int MergeOdaArchive(const fs::path& folder, int gameMode, const fs::path& target, int archiveKind,
                         const fs::path& incoming);
-
-    // Stages the working archive of kind `archiveKind` (0 MOTION.ODA, 1 AUDIO.ODA, 2 LED.ODA,
-    // 3 DYNAUDIO.ODA, 4 HDDYNAUD.ODA) as FinishArchives describes and removes the working file.
-    // 0 also when there is no working file; -1 after the system's text when it cannot be staged.
-    int StageArchive(int archiveKind);
 
     // The media files to delete, relative to the media root as the packages name them (after
     // renaming), in the order the members asked for them, each once. Only files the media holds
@@ -238,7 +236,21 @@ private:
     // The working file of the media file at `path`: its work folder and file name.
     std::optional<fs::path> WorkingFileOf(std::string_view path) const;
     const OtherArchive* FindOtherArchive(std::string_view path) const;
-    int StageFile(const fs::path& workingFile, std::string_view mediaPath, bool compress);
+
+    // A working file FinishArchives puts in the staging folder.
+    struct Staging {
+        fs::path working;
+        std::string mediaPath;
+        bool compress;  // staged gzip-compressed
+    };
+    // The working files to stage, in the order FinishArchives stages them.
+    std::vector<Staging> PlanStaging() const;
+    // Sets `staged` to the place of the media file at `mediaPath` in the staging folder, with its
+    // folders made and room for it; -1 after the system's text when it cannot take a file.
+    int PrepareStaged(std::string_view mediaPath, fs::path& staged);
+    // Moves the working file (its compressed form when it is staged compressed) to `staged`, and
+    // removes the working file; -1 after the system's text.
+    int PlaceStaged(const Staging& staging, const fs::path& staged);
 
     Messages* messages_;
     Progress* progress_ = nullptr;
@@ -254,8 +266,6 @@ private:
     std::vector<std::string> mediaDeletions_;
     // MediaPathKey of each listed deletion.
     std::unordered_set<std::string> deletedKeys_;
-    // DYNAUDIO.ODA was staged, so HDDYNAUD.ODA is staged from its rebuilt form.
-    bool dynaudioStaged_ = false;
 };
 
 }  // namespace tw

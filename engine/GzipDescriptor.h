@@ -1,16 +1,19 @@
 #pragma once
-// The operating-system file descriptor that zlib's gzip writer is attached to (gzdopen).
+// The operating-system file a finished gzip file is written to.
 
+#include <cstddef>
 #include <filesystem>
 
 namespace tw {
 
 namespace fs = std::filesystem;
 
-// Opens `path` for binary reading and writing, created or truncated, with owner read and write
-// permission. -1 on failure.
+// Opens `path` for binary writing, created or truncated, with owner read and write permission.
+// -1 on failure.
 int CreateGzipDescriptor(const fs::path& path);
-// Closes a descriptor that no gzip stream took over.
-void CloseGzipDescriptor(int descriptor);
+// Writes all `length` bytes; false, with the system's error left behind, when any write fails.
+bool WriteGzipDescriptor(int descriptor, const unsigned char* bytes, std::size_t length);
+// Closes the descriptor; false when closing reports an error (a write that failed late).
+bool CloseGzipDescriptor(int descriptor);
 
 }  // namespace tw

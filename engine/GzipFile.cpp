@@ -1,33 +1,104 @@
 #include "engine/GzipFile.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <exception>
 #include <fstream>
+#include <functional>
 #include <limits>
 #include <memory>
 #include <new>
 #include <optional>
 #include <span>
+#include <string>
 #include <system_error>
 #include <vector>
 
+#include <libdeflate.h>
+
+#include "engine/DeflateBlocks.h"
 #include "engine/FileError.h"
 #include "engine/GzipDescriptor.h"
 #include "engine/GzipHeader.h"
 #include "engine/LittleEndian.h"
+#include "engine/OrderedWork.h"
+#include "platform/FileHelpers.h"
+#include "platform/RegularFile.h"
 #include "platform/Progress.h"
 
 namespace tw {
 namespace {
 
-constexpr std::size_t kTransferSize = 16384;
-// Report progress once per this many transfer blocks (256 KiB: a few milliseconds of deflate).
-constexpr std::size_t kBlocksPerProgressStep = 16;
-// Inflating produces this much before it reports progress.
-constexpr uInt kInflateStep = 1u << 20;
+// The compression level of every gzip file the program writes.
+constexpr int kCompressionLevel = 6;
+// The operating system byte of zlib's gzip writer on this system.
+#ifdef _WIN32
+constexpr unsigned char kOperatingSystem = 10;
+#else
+constexpr unsigned char kOperatingSystem = 3;
+#endif
+// ISIZE holds 32 bits, and the media's file system holds no larger file.
+constexpr uint64_t kMostSourceBytes = std::numeric_limits<uint32_t>::max();
 // Deflate cannot expand data by more than this factor (a 258-byte match coded in two bits).
 constexpr uint64_t kMaxDeflateRatio = 1032;
 
+struct CompressorDeleter {
+    void operator()(libdeflate_compressor* compressor) const { libdeflate_free_compressor(compressor); }
+};
+struct DecompressorDeleter {
+    void operator()(libdeflate_decompressor* decompressor) const { libdeflate_free_decompressor(decompressor); }
+};
+
+// Memory for `length` bytes, left uninitialised: pages that are never written cost nothing, so an
+// output sized for the worst case holds only what is produced.
+std::unique_ptr<unsigned char[]> UninitialisedBytes(std::size_t length) {
+    return std::unique_ptr<unsigned char[]>(new (std::nothrow) unsigned char[length]);
+}
+
 bool HasGzipMagic(const unsigned char* bytes) { return bytes[0] == kGzipMagic0 && bytes[1] == kGzipMagic1; }
+
+// Files are compressed in pieces of this size, as many at once as there are threads for it, and
+// the pieces' deflate streams joined into one: the work takes both cores, and its progress moves
+// with each piece.
+constexpr std::size_t kPieceBytes = std::size_t{4} << 20;
+// The empty stored block that ends a piece that is not the last: at most a byte to reach the byte
+// boundary, then LEN 0 and NLEN 0xFFFF.
+constexpr std::size_t kEmptyStoredBlockBytes = 5;
+// The header zlib's gzip writer gives: deflate, no flags, time 0, no extra flags.
+constexpr unsigned char kHeader[kGzipFixedHeaderSize] = {kGzipMagic0, kGzipMagic1, 8, 0, 0, 0, 0, 0, 0, kOperatingSystem};
+
+// One piece's deflate data, ready to be joined to the next: no bytes when it could not be made.
+struct DeflatedPiece {
+    std::unique_ptr<unsigned char[]> bytes;
+    std::size_t length = 0;
+};
+
+// Deflates `piece`. Unless it is the last, its last block is made not final and an empty stored
+// block follows it, so that the next piece's deflate data can follow on the next byte.
+DeflatedPiece DeflatePiece(std::span<const unsigned char> piece, bool last) {
+    const std::unique_ptr<libdeflate_compressor, CompressorDeleter> compressor(
+        libdeflate_alloc_compressor(kCompressionLevel));
+    if (!compressor) return {};
+    const std::size_t bound = libdeflate_deflate_compress_bound(compressor.get(), piece.size());
+    DeflatedPiece out{UninitialisedBytes(bound + kEmptyStoredBlockBytes), 0};
+    if (!out.bytes) return {};
+    unsigned char* bytes = out.bytes.get();
+    out.length = libdeflate_deflate_compress(compressor.get(), piece.data(), piece.size(), bytes, bound);
+    // The bound always suffices.
+    if (out.length == 0) return {};
+    if (last) return out;
+    const std::optional<DeflateEnd> end = FindDeflateEnd({bytes, out.length});
+    if (!end) return {};
+    bytes[end->lastBlockBit / 8] &= static_cast<unsigned char>(~(1u << (end->lastBlockBit % 8)));
+    // The stored block's three header bits (not final, type 0) and the padding are zeros.
+    const std::size_t boundary = (end->endBit + 3 + 7) / 8;
+    if (end->endBit % 8 != 0) bytes[end->endBit / 8] &= static_cast<unsigned char>((1u << (end->endBit % 8)) - 1);
+    for (std::size_t at = (end->endBit + 7) / 8; at < boundary; ++at) bytes[at] = 0;
+    const unsigned char lengths[4] = {0x00, 0x00, 0xFF, 0xFF};
+    std::copy(std::begin(lengths), std::end(lengths), bytes + boundary);
+    out.length = boundary + sizeof lengths;
+    return out;
+}
 
 // The size of a regular file; nothing for anything else.
 std::optional<uint64_t> RegularFileSize(const fs::path& path) {
@@ -45,13 +116,18 @@ bool ReadAt(std::ifstream& file, uint64_t offset, unsigned char* bytes, std::siz
     return file.gcount() == static_cast<std::streamsize>(length);
 }
 
-// The first `size` bytes of the file; nothing when they cannot all be read.
-std::optional<std::vector<unsigned char>> ReadExactly(const fs::path& path, uint64_t size) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) return std::nullopt;
-    std::vector<unsigned char> bytes(static_cast<std::size_t>(size));
-    if (!ReadAt(file, 0, bytes.data(), bytes.size())) return std::nullopt;
-    return bytes;
+// The whole of a regular file of at most `maxBytes`; nothing when it cannot all be read.
+std::optional<std::string> ReadSmallFile(const fs::path& path, uint64_t maxBytes) {
+    int error = 0;
+    std::optional<std::string> content;
+    try {
+        content = ReadWholeFile(path, maxBytes, error);
+    } catch (const std::bad_alloc&) {
+        error = ENOMEM;
+    }
+    // The reason, for the caller's message: the system's, or the one this reader gives.
+    if (!content) errno = error > 0 ? error : error == kFileTooLarge ? EFBIG : EINVAL;
+    return content;
 }
 
 // Writes `content` to a temporary file beside `target` and renames it over `target`, with the
@@ -79,10 +155,6 @@ std::error_code ReplaceFileContent(const fs::path& target, std::span<const unsig
 
 }  // namespace
 
-GzipFile::~GzipFile() {
-    if (stream_) gzclose(stream_);
-}
-
 bool GzipFile::IsGzip(const fs::path& path) {
     std::ifstream file(path, std::ios::binary);
     unsigned char magic[2];
@@ -93,50 +165,54 @@ bool GzipFile::Compress(const fs::path& sourcePath, fs::path& gzPath, Progress* 
     if (sourcePath.empty()) return false;
     fs::path target = sourcePath;
     target += ".gz";
-    // The source is opened first, so that a missing source leaves no gzip file behind.
-    std::ifstream source(sourcePath, std::ios::binary);
+    // The source is read first, so that a missing source leaves no gzip file behind.
+    const std::optional<std::string> source = ReadSmallFile(sourcePath, kMostSourceBytes);
     if (!source) return false;
-    std::unique_ptr<char[]> buffer(new (std::nothrow) char[kTransferSize]);
-    if (!buffer) return false;
-    const int descriptor = CreateGzipDescriptor(target);
-    if (descriptor < 0) return false;
-    stream_ = gzdopen(descriptor, "w");
-    if (!stream_) {
-        CloseGzipDescriptor(descriptor);
-        std::error_code ignored;
-        fs::remove(target, ignored);
+    const std::span content(reinterpret_cast<const unsigned char*>(source->data()), source->size());
+    AddToTotal(progress, content.size());
+    std::vector<DeflatedPiece> pieces;
+    uint32_t crc = 0;
+    try {
+        const std::size_t count = std::max<std::size_t>(1, (content.size() + kPieceBytes - 1) / kPieceBytes);
+        std::vector<std::function<DeflatedPiece()>> jobs;
+        for (std::size_t i = 0; i < count; ++i) {
+            jobs.push_back([content, i, count] {
+                return DeflatePiece(content.subspan(i * kPieceBytes, std::min(kPieceBytes, content.size() - i * kPieceBytes)),
+                                    i + 1 == count);
+            });
+        }
+        OrderedWork<DeflatedPiece> work(std::move(jobs), OrderedWork<DeflatedPiece>::ArchiveThreads());
+        for (std::size_t i = 0; i < count; ++i) {
+            std::optional<DeflatedPiece> piece = work.Wait(i);
+            if (!piece || !piece->bytes) {
+                errno = ENOMEM;
+                return false;
+            }
+            const std::size_t pieceBytes = std::min(kPieceBytes, content.size() - i * kPieceBytes);
+            crc = libdeflate_crc32(crc, content.data() + i * kPieceBytes, pieceBytes);
+            Advance(progress, pieceBytes);
+            pieces.push_back(std::move(*piece));
+        }
+    } catch (const std::exception&) {
+        errno = ENOMEM;
         return false;
     }
+    unsigned char trailer[kGzipTrailerSize];
+    WriteLe32(trailer, crc);
+    WriteLe32(trailer + 4, static_cast<uint32_t>(content.size()));
 
-    bool ok = true;
-    std::error_code sizeError;
-    const uint64_t sourceSize = fs::file_size(sourcePath, sizeError);
-    if (!sizeError) AddToTotal(progress, sourceSize);
-    uint64_t unreported = 0, compressed = 0;
-    for (std::size_t block = 1;; ++block) {
-        source.read(buffer.get(), kTransferSize);
-        const auto count = static_cast<unsigned>(source.gcount());
-        if (count == 0) break;
-        if (gzwrite(stream_, buffer.get(), count) != static_cast<int>(count)) {
-            ok = false;
-            break;
-        }
-        unreported += count;
-        if (block % kBlocksPerProgressStep == 0) {
-            Advance(progress, unreported);
-            compressed += unreported;
-            unreported = 0;
-        }
-    }
-    // The rest, also when the file grew or shrank meanwhile: the phase must come out whole.
-    if (!sizeError && sourceSize > compressed) Advance(progress, sourceSize - compressed);
-    if (source.bad()) ok = false;
-    // Closing writes the last deflate block and the trailer; it can fail as well.
-    if (gzclose(stream_) != Z_OK) ok = false;
-    stream_ = nullptr;
+    const int descriptor = CreateGzipDescriptor(target);
+    if (descriptor < 0) return false;
+    bool ok = WriteGzipDescriptor(descriptor, kHeader, sizeof kHeader);
+    for (const DeflatedPiece& piece : pieces) ok = ok && WriteGzipDescriptor(descriptor, piece.bytes.get(), piece.length);
+    ok = ok && WriteGzipDescriptor(descriptor, trailer, sizeof trailer);
+    // Closing can report a write that failed late.
+    ok = CloseGzipDescriptor(descriptor) && ok;
     if (!ok) {
+        const int reason = errno;
         std::error_code ignored;
         fs::remove(target, ignored);
+        errno = reason;
         return false;
     }
     gzPath = target;
@@ -147,7 +223,7 @@ bool GzipFile::InflateInPlace(const fs::path& path, Progress* progress, std::err
     if (path.empty()) return false;
     uint32_t size = 0;
     if (UncompressedSize(path, size) != 0) return false;
-    std::unique_ptr<unsigned char[]> buffer(new (std::nothrow) unsigned char[size]);
+    auto buffer = UninitialisedBytes(size);
     if (!buffer) {
         if (replaceError) *replaceError = std::make_error_code(std::errc::not_enough_memory);
         return false;
@@ -180,40 +256,29 @@ int GzipFile::Inflate(const fs::path& path, unsigned char* buffer, uint32_t& len
     const auto fileSize = RegularFileSize(path);
     if (!fileSize) return 1;
     if (*fileSize == 0) return 0;
-    // zlib takes its input length as a 32-bit count.
-    if (*fileSize > std::numeric_limits<uInt>::max()) return 1;
-    std::optional<std::vector<unsigned char>> bytes;
-    try {
-        bytes = ReadExactly(path, *fileSize);
-    } catch (const std::bad_alloc&) {
-        return 1;
-    }
-    if (!bytes || bytes->size() < 2 || !HasGzipMagic(bytes->data())) return 1;
-    const auto header = GzipHeaderLength(*bytes);
+    if (*fileSize > kMostSourceBytes) return 1;
+    if (*fileSize < 2) return 1;
+    // Read into memory that is not filled first: every byte of it is read.
+    const auto size = static_cast<std::size_t>(*fileSize);
+    const auto file = UninitialisedBytes(size);
+    std::ifstream in(path, std::ios::binary);
+    if (!file || !in || !ReadAt(in, 0, file.get(), size)) return 1;
+    const std::span<const unsigned char> bytes(file.get(), size);
+    if (!HasGzipMagic(bytes.data())) return 1;
+    const auto header = GzipHeaderLength(bytes);
     if (!header) return 1;
 
-    // Only the file's own bytes are inflated: a stream cut short must not be completed by
-    // anything after it.
-    z_stream stream{};
-    if (inflateInit2(&stream, -MAX_WBITS) != Z_OK) return 1;
-    stream.next_in = bytes->data() + *header;
-    stream.avail_in = static_cast<uInt>(bytes->size() - *header);
-    // In steps, so that a large archive reports as it goes.
-    stream.next_out = buffer;
-    int result = Z_OK;
-    uint32_t left = length;
-    do {
-        const uInt step = std::min<uInt>(left, kInflateStep);
-        stream.avail_out = step;
-        result = inflate(&stream, Z_NO_FLUSH);
-        const uInt made = step - stream.avail_out;
-        left -= made;
-        Advance(progress, made);
-        // A full buffer without the stream's end, or no way on (Z_BUF_ERROR), ends the loop too.
-    } while (result == Z_OK && left > 0);
-    const uLong produced = stream.total_out;
-    inflateEnd(&stream);
-    if (result != Z_STREAM_END) return 1;
+    const std::unique_ptr<libdeflate_decompressor, DecompressorDeleter> decompressor(
+        libdeflate_alloc_decompressor());
+    if (!decompressor) return 1;
+    // Only the file's own bytes are inflated, and the stream must end within them and within the
+    // buffer: a stream cut short is not completed by anything after it.
+    std::size_t consumed = 0, produced = 0;
+    const libdeflate_result result =
+        libdeflate_deflate_decompress_ex(decompressor.get(), bytes.data() + *header, bytes.size() - *header, buffer,
+                                         length, &consumed, &produced);
+    if (result != LIBDEFLATE_SUCCESS) return 1;
+    Advance(progress, produced);
     length = static_cast<uint32_t>(produced);
     return 0;
 }

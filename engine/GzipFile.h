@@ -1,16 +1,16 @@
 #pragma once
-// gzip files on zlib: compressing a finished archive into a gzip file before it is staged for the
-// media, and recognising a gzip file and inflating it in place before an archive is loaded.
+// gzip files held whole in memory: compressing a finished archive into a gzip file before it is
+// staged for the media, and recognising a gzip file and inflating it in place before an archive is
+// loaded. The deflate data is made and read by libdeflate in one call each; the gzip header, the
+// CRC-32 and ISIZE around it are the program's own.
 //
-// The reader parses the gzip header itself and inflates the raw deflate data after it in one
-// call; the deflate stream must end within the file's bytes. It relies on the trailer's ISIZE only
+// The reader parses the gzip header itself and inflates the raw deflate data after it; the
+// deflate stream must end within the file's bytes. It relies on the trailer's ISIZE only
 // to size its output buffer: a file whose ISIZE is larger than its content inflates to the real
 // content, one whose ISIZE is smaller fails. The trailer's CRC-32 is not checked.
 
 #include <cstdint>
 #include <filesystem>
-
-#include <zlib.h>
 
 namespace tw {
 
@@ -20,23 +20,20 @@ class Progress;
 
 class GzipFile {
 public:
-    GzipFile() = default;
-    // Closes a stream that is still open.
-    ~GzipFile();
-    GzipFile(const GzipFile&) = delete;
-    GzipFile& operator=(const GzipFile&) = delete;
-
     // True when the file's first two bytes are 0x1F 0x8B; false for a shorter file or one that
     // cannot be opened.
     static bool IsGzip(const fs::path& path);
 
-    // Compresses `sourcePath` into `sourcePath` + ".gz" (zlib's gzip header: no flags, time 0;
-    // default compression level), created or truncated with owner read and write permission, and
-    // returns that path in `gzPath`. False, with `gzPath` unchanged and no gzip file left behind,
-    // for an empty source path, a source that cannot be read, a gzip file that cannot be created,
-    // or any read or write error on the way (a short write included). The source's size is added
-    // to the total of `progress` and advanced as it is compressed.
-    bool Compress(const fs::path& sourcePath, fs::path& gzPath, Progress* progress = nullptr);
+    // Compresses `sourcePath` into `sourcePath` + ".gz" (the header zlib's gzip writer gives: no
+    // flags, time 0, no extra flags, the system's operating system byte; compression level 6),
+    // created or truncated with owner read and write permission, and returns that path in `gzPath`.
+    // False, with `gzPath` unchanged, no gzip file left behind and the system's reason as the
+    // thread's last error, for an empty source path, a source that cannot be read (or is larger
+    // than 4 GiB), no memory for it, a gzip file that cannot be created, or any write error on the
+    // way (a short write included). The source is compressed in pieces on up to two threads of
+    // its own, joined into one deflate stream; its size is added to the total of `progress` and
+    // advanced as each piece is done. Safe to call from several threads at once.
+    static bool Compress(const fs::path& sourcePath, fs::path& gzPath, Progress* progress = nullptr);
 
     // Replaces the gzip file at `path` by its inflated content. The inflated bytes go to a
     // temporary file beside it that is renamed over it only when complete, keeping its
@@ -58,9 +55,6 @@ public:
     // the deflate stream does not end within the file and the buffer. An empty file gives 0 with `length`
     // unchanged.
     static int Inflate(const fs::path& path, unsigned char* buffer, uint32_t& length, Progress* progress = nullptr);
-
-private:
-    gzFile stream_ = nullptr;
 };
 
 }  // namespace tw

@@ -29,19 +29,29 @@ bool MatchesWildcard(std::string_view name, std::string_view pattern) {
 
 void CollectMatches(const fs::path& folder, std::string_view pattern, std::vector<fs::path>& paths,
                     bool includeFolders, const Progress* progress) {
+    std::vector<fs::directory_entry> entries;
+    CollectMatches(folder, pattern, entries, includeFolders, progress);
+    for (const auto& entry : entries) paths.push_back(entry.path());
+}
+
+void CollectMatches(const fs::path& folder, std::string_view pattern, std::vector<fs::directory_entry>& entries,
+                    bool includeFolders, const Progress* progress) {
     std::error_code error;
     for (const auto& entry : ListDirectory(folder, error)) {
         if (CancelRequested(progress)) return;
         std::string name = PathToBytes(entry.path().filename());
         if (!MatchesWildcard(name, pattern)) continue;
-        auto status = LinkStatus(entry.path(), error);
-        if (fs::is_directory(status)) {
-            CollectMatches(entry.path(), pattern, paths, includeFolders, progress);
+        // The kind the listing gave: no further look at the file system for it (a link's target
+        // is looked at only for a link).
+        const fs::file_type type = ListedType(entry, error);
+        const bool link = type == fs::file_type::symlink;
+        if (type == fs::file_type::directory) {
+            CollectMatches(entry.path(), pattern, entries, includeFolders, progress);
             if (!includeFolders) continue;
-        } else if (fs::is_symlink(status) && fs::is_directory(entry.path(), error) && !includeFolders) {
+        } else if (link && entry.is_directory(error) && !includeFolders) {
             continue;
         }
-        paths.push_back(entry.path());
+        entries.push_back(entry);
     }
 }
 

@@ -20,5 +20,8 @@ bool MatchesWildcard(std::string_view name, std::string_view pattern);
 // cancelled, with the paths found so far.
 void CollectMatches(const fs::path& folder, std::string_view pattern, std::vector<fs::path>& paths,
                     bool includeFolders, const Progress* progress = nullptr);
+// The same, appending the directory entries, which keep the kind of file the listing gave.
+void CollectMatches(const fs::path& folder, std::string_view pattern, std::vector<fs::directory_entry>& entries,
+                    bool includeFolders, const Progress* progress = nullptr);
 
 }  // namespace tw

@@ -42,12 +42,13 @@ int IsPackageAcceptable(uint16_t packageVersion, uint16_t packageVersion2, uint1
     return kPackageRejected;
 }
 
-PackageFileRead ReadPackageFile(const fs::path& path, int programRegion, int uiLanguage, const MediaVersions& media) {
+PackageFileRead ReadPackageFile(const fs::path& path, int programRegion, int uiLanguage, const MediaVersions& media,
+                                Links links) {
     // A file that cannot be opened keeps the all-zero header, whose region word 0 is never the
     // program's: such a file is not acceptable.
     CustomDataPackage package;
     PackageFileRead read;
-    read.headerResult = package.ReadHeader(path);
+    read.headerResult = package.ReadHeader(path, links);
     read.row = EntryFromHeader(package, path, uiLanguage);
     read.acceptable = IsPackageAcceptable(static_cast<uint16_t>(package.CustomVersion()),
                                           static_cast<uint16_t>(package.CustomVersion2()), package.RegionWord(),

@@ -7,6 +7,8 @@
 #include <filesystem>
 #include <string>
 
+#include "platform/RegularFile.h"
+
 namespace tw {
 
 namespace fs = std::filesystem;
@@ -56,7 +58,9 @@ struct PackageFileRead {
     bool HeaderRead() const { return headerResult == 0; }
 };
 
-// Reads the header of the package file at `path` once and derives everything above from it.
-PackageFileRead ReadPackageFile(const fs::path& path, int programRegion, int uiLanguage, const MediaVersions& media);
+// Reads the header of the package file at `path` once and derives everything above from it;
+// `links` as for RegularFile (platform/RegularFile.h).
+PackageFileRead ReadPackageFile(const fs::path& path, int programRegion, int uiLanguage, const MediaVersions& media,
+                                Links links = Links::Follow);
 
 }  // namespace tw

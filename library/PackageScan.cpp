@@ -11,15 +11,15 @@ namespace {
 constexpr const char* kPackagePattern = "*.ADD";
 
 // The package files of `folder` in scan order; empty when cancelled.
-std::vector<fs::path> FindPackageFiles(const fs::path& folder, const Progress* progress) {
+std::vector<fs::directory_entry> FindPackageFiles(const fs::path& folder, const Progress* progress) {
     std::error_code error;
     std::vector<fs::path> subfolders;
     for (const auto& entry : ListDirectory(folder, error)) {
         if (CancelRequested(progress)) return {};
         // A link is no subfolder: the scan never passes one.
-        if (fs::is_directory(LinkStatus(entry.path(), error))) subfolders.push_back(entry.path());
+        if (ListedType(entry, error) == fs::file_type::directory) subfolders.push_back(entry.path());
     }
-    std::vector<fs::path> top, found;
+    std::vector<fs::directory_entry> top, found;
     CollectMatches(folder, kPackagePattern, top, true, progress);
     for (const auto& subfolder : subfolders) CollectMatches(subfolder, kPackagePattern, found, true, progress);
     if (CancelRequested(progress)) return {};
@@ -32,12 +32,15 @@ std::vector<fs::path> FindPackageFiles(const fs::path& folder, const Progress* p
 bool ScanPackageFolder(const fs::path& folder, int programRegion, int uiLanguage, const MediaVersions& media,
                        const PackageRowSink& deliver, Progress* progress) {
     BeginPhase(progress, Phase::Scanning, 0);
-    std::vector<fs::path> found = FindPackageFiles(folder, progress);
+    std::vector<fs::directory_entry> found = FindPackageFiles(folder, progress);
     if (CancelRequested(progress)) return false;
     AddToTotal(progress, found.size());
-    for (const auto& path : found) {
+    for (const auto& entry : found) {
         if (CancelRequested(progress)) return false;
-        PackageFileRead read = ReadPackageFile(path, programRegion, uiLanguage, media);
+        // A file the listing gave as a regular file is opened without another look at its kind.
+        std::error_code error;
+        const Links links = ListedType(entry, error) == fs::file_type::regular ? Links::Listed : Links::Follow;
+        PackageFileRead read = ReadPackageFile(entry.path(), programRegion, uiLanguage, media, links);
         Advance(progress, 1);
         if (read.acceptable && deliver) deliver(std::move(read.row));
     }

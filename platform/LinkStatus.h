@@ -13,4 +13,8 @@ namespace fs = std::filesystem;
 // point) is a link too (fs::file_type::symlink): the standard library there sees none of them.
 fs::file_status LinkStatus(const fs::path& path, std::error_code& error);
 
+// The same for an entry of a folder listing, taken from the listing where it tells (no further
+// look at the file system for most entries on Linux).
+fs::file_type ListedType(const fs::directory_entry& entry, std::error_code& error);
+
 }  // namespace tw

@@ -15,4 +15,9 @@ fs::file_status LinkStatus(const fs::path& path, std::error_code& error) {
     return fs::symlink_status(path, error);
 }
 
+// The listing cannot tell a reparse point here: its attributes are asked for.
+fs::file_type ListedType(const fs::directory_entry& entry, std::error_code& error) {
+    return LinkStatus(entry.path(), error).type();
+}
+
 }  // namespace tw

@@ -1,6 +1,7 @@
 #include "platform/Paths.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "platform/LinkStatus.h"
 #include "platform/NameOnDisk.h"
@@ -34,16 +35,16 @@ bool IsDeviceName(std::string_view component) {
 std::string FilenameBytes(const fs::directory_entry& entry) { return PathToBytes(entry.path().filename()); }
 
 // The name in `folder` to use for `component`: the entry's spelling on disk when the file system
-// finds it by that name, else the first entry that matches it without regard to case, else
-// `component` itself.
-std::string ExistingSpelling(const fs::path& folder, const std::string& component) {
+// finds it by that name, else the first entry that matches it without regard to case; nothing when
+// neither exists.
+std::optional<std::string> ExistingSpelling(const fs::path& folder, const std::string& component) {
     if (auto name = NameOnDisk(folder / PathFromBytes(component))) return PathToBytes(*name);
     std::error_code error;
     for (const auto& entry : ListDirectory(folder, error)) {
         std::string name = FilenameBytes(entry);
         if (EqualsNoCase(name, component)) return name;
     }
-    return component;
+    return std::nullopt;
 }
 
 }  // namespace
@@ -82,10 +83,10 @@ std::optional<fs::path> ResolveBelow(const fs::path& root, std::string_view rela
     bool missing = false;
     for (const auto& component : SplitRelativePath(relative)) {
         // Below a missing folder nothing can exist, so the given spelling is kept from there on.
-        std::string name = missing ? component : ExistingSpelling(result, component);
-        result /= PathFromBytes(name);
-        std::error_code error;
-        if (!missing && !fs::exists(LinkStatus(result, error))) missing = true;
+        std::optional<std::string> existing;
+        if (!missing) existing = ExistingSpelling(result, component);
+        missing = !existing;
+        result /= PathFromBytes(existing ? *existing : component);
     }
     if (IsSeparator(relative.back())) result /= fs::path();
     return result;

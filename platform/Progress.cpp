@@ -17,6 +17,7 @@ std::string_view PhaseName(Phase phase) {
 }
 
 void Progress::Begin(Phase phase, uint64_t total) {
+    std::lock_guard reporting(reportMutex_);
     ProgressSnapshot state;
     {
         std::lock_guard lock(mutex_);
@@ -27,6 +28,7 @@ void Progress::Begin(Phase phase, uint64_t total) {
 }
 
 void Progress::AddTotal(uint64_t amount) {
+    std::lock_guard reporting(reportMutex_);
     ProgressSnapshot state;
     {
         std::lock_guard lock(mutex_);
@@ -37,6 +39,7 @@ void Progress::AddTotal(uint64_t amount) {
 }
 
 void Progress::Advance(uint64_t amount) {
+    std::lock_guard reporting(reportMutex_);
     ProgressSnapshot state;
     {
         std::lock_guard lock(mutex_);

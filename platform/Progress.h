@@ -32,7 +32,9 @@ struct ProgressSnapshot {
     bool operator==(const ProgressSnapshot&) const = default;
 };
 
-// Thread-safe: any thread may report, read or cancel.
+// Thread-safe: any thread may report, read or cancel. Reports from several threads reach the
+// listener one at a time, in the order their changes were made, so that what it is told never goes
+// back; a listener must not report to the Progress that called it.
 class Progress {
 public:
     // Told of every change, on the thread that reported it.
@@ -58,6 +60,8 @@ public:
 private:
     void Changed(const ProgressSnapshot& state);
 
+    // Held from a change until the listener has been told of it.
+    std::mutex reportMutex_;
     mutable std::mutex mutex_;
     ProgressSnapshot state_;
     std::atomic<bool> cancelled_{false};

@@ -21,6 +21,10 @@ inline constexpr int kFileTooLarge = -3;     // more bytes than the reader accep
 enum class Links {
     Follow,  // a link to a regular file is read as that file
     Refuse,  // a link itself, even one to a regular file, is not read (kNotRegularFile)
+    // The caller has just listed the path as a regular file, not a link: it is opened without a
+    // look first. A link is refused as under Refuse, and anything else put in the file's place
+    // meanwhile is refused on the open file.
+    Listed,
 };
 
 class RegularFile {

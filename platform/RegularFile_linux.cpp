@@ -18,17 +18,23 @@ RegularFile::RegularFile(const fs::path& path, Links links) : handle_(-1) {
     // The kind first, so that a device or a pipe is never opened at all.
     struct stat status {};
     const bool follow = links == Links::Follow;
-    if (path.empty() || (follow ? stat(path.c_str(), &status) : lstat(path.c_str(), &status)) != 0) {
-        error_ = path.empty() ? ENOENT : errno;
+    if (path.empty()) {
+        error_ = ENOENT;
         return;
     }
-    if (S_ISDIR(status.st_mode)) {
-        error_ = EISDIR;
-        return;
-    }
-    if (!S_ISREG(status.st_mode)) {
-        error_ = kNotRegularFile;
-        return;
+    if (links != Links::Listed) {
+        if ((follow ? stat(path.c_str(), &status) : lstat(path.c_str(), &status)) != 0) {
+            error_ = errno;
+            return;
+        }
+        if (S_ISDIR(status.st_mode)) {
+            error_ = EISDIR;
+            return;
+        }
+        if (!S_ISREG(status.st_mode)) {
+            error_ = kNotRegularFile;
+            return;
+        }
     }
     // O_NONBLOCK: should a pipe take the file's place meanwhile, the open does not wait for a
     // writer; the kind is checked again on the open file.
@@ -57,10 +63,14 @@ bool RegularFile::IsOpen() const { return handle_ >= 0; }
 std::optional<std::string> RegularFile::Read(std::uint64_t offset, std::size_t length) {
     if (!IsOpen()) return std::nullopt;
     std::string bytes;
+    // Room for what the file holds by the size the system gave, and one byte more to see its end,
+    // so that a whole file is read in one go into a buffer that never moves.
+    if (size_ >= offset) bytes.reserve(static_cast<std::size_t>(std::min<std::uint64_t>(length, size_ - offset + 1)));
     std::size_t got = 0;
     while (got < length) {
         // The buffer grows with what arrives, not with what was asked.
-        std::size_t want = std::min(length - got, kChunk);
+        const std::size_t room = bytes.capacity() - got;
+        std::size_t want = std::min(length - got, room > 0 && size_ > 0 ? room : kChunk);
         bytes.resize(got + want);
         ssize_t n = pread(static_cast<int>(handle_), bytes.data() + got, want, static_cast<off_t>(offset + got));
         if (n < 0 && errno == EINTR) continue;

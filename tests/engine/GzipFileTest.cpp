@@ -301,6 +301,21 @@ TEST(GzipCompress, WritesZlibsGzipFileBesideTheSource) {
     EXPECT_TRUE(ReadFile(gzPath) == content);
 }
 
+// A source of several pieces is compressed a piece at a time on both cores, and the pieces are
+// joined into one deflate stream that any reader reads whole.
+TEST(GzipCompress, ALargeSourceIsOneDeflateStream) {
+    const std::string content = test::MotionTable(3 << 20, 1) + test::RandomBytes(3 << 20, 2) +
+                                test::PcmTone(3 << 20, 3) + std::string(1 << 20, '\0') + "end";
+    TempDir dir;
+    WriteFile(dir / "AUDIO.ODA", content);
+    fs::path gzPath;
+    ASSERT_TRUE(GzipFile::Compress(dir / "AUDIO.ODA", gzPath));
+    const std::string written = ReadFile(gzPath);
+    EXPECT_EQ(test::GunzipWithZlib(written), std::optional<std::string>(content));
+    ASSERT_TRUE(GzipFile::InflateInPlace(gzPath));
+    EXPECT_TRUE(ReadFile(gzPath) == content);
+}
+
 TEST(GzipCompress, AnEmptySourceGivesAGzipFileOfNothing) {
     TempDir dir;
     WriteFile(dir / "LED.ODA", "");

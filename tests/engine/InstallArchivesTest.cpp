@@ -287,5 +287,25 @@ TEST_F(InstallArchives, StagingFailureIsReported) {
     ASSERT_EQ(messages.entries.size(), 1u);
 }
 
+// The archives after the one that fails are compressed ahead on other threads: no compressed file
+// is left in the work folder, and nothing after the failure is staged.
+TEST_F(InstallArchives, AStagingFailureLeavesNothingCompressedAhead) {
+    for (const char* name : {"LED.ODA", "MOTION.ODA", "AUDIO.ODA"}) MediaArchive(name, SampleMembers(256 << 10, 3));
+    const auto brought = MakeOdaArchive(SampleMembers(128 << 10, 4));
+    ASSERT_EQ(Install(PackageBuilder()
+                          .TypeKeyword("GMOTION")
+                          .Member(2, kLedMember, brought)
+                          .Member(2, kMotionMember, brought)
+                          .Member(2, kAudioMember, brought)),
+              0);
+    // LED.ODA is staged first.
+    WriteFile(StagedArchive("LED.ODA") / "IN.THE.WAY", "");
+    EXPECT_EQ(engine.FinishArchives(), -1);
+    ASSERT_EQ(messages.entries.size(), 1u);
+    for (const auto& [name, content] : SnapshotTree(work())) EXPECT_FALSE(name.ends_with(".gz")) << name;
+    EXPECT_FALSE(fs::exists(StagedArchive("MOTION.ODA")));
+    EXPECT_FALSE(fs::exists(StagedArchive("AUDIO.ODA")));
+}
+
 }  // namespace
 }  // namespace tw::test

@@ -40,6 +40,14 @@ TEST(ReadFileStart, ReadsOnlyRegularFilesAndLinksWhenAllowed) {
         // Opening a pipe without a writer would wait for ever if it were opened like a file.
         {"a pipe", dir / "pipe", 712, Links::Follow, std::nullopt},
         {"an empty path", fs::path(), 712, Links::Follow, std::nullopt},
+        // What the caller listed as a regular file is opened without a look first; whatever took
+        // its place meanwhile is refused all the same, a pipe without waiting.
+        {"a listed file", dir / "ten", 712, Links::Listed, "0123456789"},
+        {"a link where a file was listed", dir / "link", 712, Links::Listed, std::nullopt},
+        {"a folder where a file was listed", dir / "folder", 712, Links::Listed, std::nullopt},
+        {"a pipe where a file was listed", dir / "pipe", 712, Links::Listed, std::nullopt},
+        {"nothing where a file was listed", dir / "none", 712, Links::Listed, std::nullopt},
+        {"an empty path listed", fs::path(), 712, Links::Listed, std::nullopt},
     };
     for (const auto& c : cases) EXPECT_EQ(ReadFileStart(c.path, c.size, c.links), c.expected) << c.what;
 }
