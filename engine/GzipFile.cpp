@@ -14,14 +14,13 @@
 #include <system_error>
 #include <vector>
 
-#include <libdeflate.h>
-
 #include "engine/DeflateBlocks.h"
 #include "engine/FileError.h"
 #include "engine/GzipDescriptor.h"
 #include "engine/GzipHeader.h"
 #include "engine/LittleEndian.h"
 #include "engine/OrderedWork.h"
+#include "engine/RawDeflate.h"
 #include "platform/FileHelpers.h"
 #include "platform/RegularFile.h"
 #include "platform/Progress.h"
@@ -41,13 +40,6 @@ constexpr unsigned char kOperatingSystem = 3;
 constexpr uint64_t kMostSourceBytes = std::numeric_limits<uint32_t>::max();
 // Deflate cannot expand data by more than this factor (a 258-byte match coded in two bits).
 constexpr uint64_t kMaxDeflateRatio = 1032;
-
-struct CompressorDeleter {
-    void operator()(libdeflate_compressor* compressor) const { libdeflate_free_compressor(compressor); }
-};
-struct DecompressorDeleter {
-    void operator()(libdeflate_decompressor* decompressor) const { libdeflate_free_decompressor(decompressor); }
-};
 
 // Memory for `length` bytes, left uninitialised: pages that are never written cost nothing, so an
 // output sized for the worst case holds only what is produced.
@@ -76,14 +68,11 @@ struct DeflatedPiece {
 // Deflates `piece`. Unless it is the last, its last block is made not final and an empty stored
 // block follows it, so that the next piece's deflate data can follow on the next byte.
 DeflatedPiece DeflatePiece(std::span<const unsigned char> piece, bool last) {
-    const std::unique_ptr<libdeflate_compressor, CompressorDeleter> compressor(
-        libdeflate_alloc_compressor(kCompressionLevel));
-    if (!compressor) return {};
-    const std::size_t bound = libdeflate_deflate_compress_bound(compressor.get(), piece.size());
+    const std::size_t bound = DeflateBound(piece.size());
     DeflatedPiece out{UninitialisedBytes(bound + kEmptyStoredBlockBytes), 0};
     if (!out.bytes) return {};
     unsigned char* bytes = out.bytes.get();
-    out.length = libdeflate_deflate_compress(compressor.get(), piece.data(), piece.size(), bytes, bound);
+    out.length = DeflateRaw(piece, kCompressionLevel, {bytes, bound});
     // The bound always suffices.
     if (out.length == 0) return {};
     if (last) return out;
@@ -189,7 +178,7 @@ bool GzipFile::Compress(const fs::path& sourcePath, fs::path& gzPath, Progress* 
                 return false;
             }
             const std::size_t pieceBytes = std::min(kPieceBytes, content.size() - i * kPieceBytes);
-            crc = libdeflate_crc32(crc, content.data() + i * kPieceBytes, pieceBytes);
+            crc = Crc32(crc, content.subspan(i * kPieceBytes, pieceBytes));
             Advance(progress, pieceBytes);
             pieces.push_back(std::move(*piece));
         }
@@ -268,16 +257,10 @@ int GzipFile::Inflate(const fs::path& path, unsigned char* buffer, uint32_t& len
     const auto header = GzipHeaderLength(bytes);
     if (!header) return 1;
 
-    const std::unique_ptr<libdeflate_decompressor, DecompressorDeleter> decompressor(
-        libdeflate_alloc_decompressor());
-    if (!decompressor) return 1;
     // Only the file's own bytes are inflated, and the stream must end within them and within the
     // buffer: a stream cut short is not completed by anything after it.
     std::size_t consumed = 0, produced = 0;
-    const libdeflate_result result =
-        libdeflate_deflate_decompress_ex(decompressor.get(), bytes.data() + *header, bytes.size() - *header, buffer,
-                                         length, &consumed, &produced);
-    if (result != LIBDEFLATE_SUCCESS) return 1;
+    if (!InflateRaw(bytes.subspan(*header), {buffer, length}, consumed, produced)) return 1;
     Advance(progress, produced);
     length = static_cast<uint32_t>(produced);
     return 0;

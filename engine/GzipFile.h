@@ -1,7 +1,7 @@
 #pragma once
 // gzip files held whole in memory: compressing a finished archive into a gzip file before it is
 // staged for the media, and recognising a gzip file and inflating it in place before an archive is
-// loaded. The deflate data is made and read by libdeflate in one call each; the gzip header, the
+// loaded. The deflate data is made and read in one call each (engine/RawDeflate.h); the gzip header, the
 // CRC-32 and ISIZE around it are the program's own.
 //
 // The reader parses the gzip header itself and inflates the raw deflate data after it; the

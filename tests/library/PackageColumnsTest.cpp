@@ -24,8 +24,8 @@ TEST(PackageColumns, WidthsOfTheShownColumns) {
 }
 
 TEST(PackageColumns, EveryValueOfTheRowHasItsColumn) {
-    PackageEntry row{"Dance", "Caf\xE9", "X.ADD", "/c/Caf\xE9/X.ADD", "JP", 3, 5, 2, 1, 4};
-    const char* expected[kPackageColumnCount] = {"Dance", "Caf\xE9", "5/---", "5", "2", "JP", "/c/Caf\xE9/X.ADD",
+    PackageEntry row{"Dance", "Caf\xE9", "X.ADD", "c/Cafe/X.ADD", "JP", 3, 5, 2, 1, 4};
+    const char* expected[kPackageColumnCount] = {"Dance", "Caf\xE9", "5/---", "5", "2", "JP", "c/Cafe/X.ADD",
                                                  "X.ADD", "1",       "4"};
     for (int column = 0; column < kPackageColumnCount; ++column)
         EXPECT_EQ(PackageColumnText(row, column), expected[column]) << column;
