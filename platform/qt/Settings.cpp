@@ -101,7 +101,13 @@ int WriteSetting(std::string_view key, std::string_view valueName, std::string_v
     auto parts = SplitKey(key);
     if (!parts) return kBadKey;
     auto settings = Open(QSettings::UserScope, *parts);
-    settings->setValue(Name(valueName), QString::fromUtf8(value.data(), static_cast<qsizetype>(value.size())));
+    const QString name = Name(valueName);
+    const QString text = QString::fromUtf8(value.data(), static_cast<qsizetype>(value.size()));
+    // A value that is stored already leaves the file as it is: no rewrite, no flush.
+    const QVariant stored = settings->value(name);
+    if (settings->status() == QSettings::NoError && stored.typeId() == QMetaType::QString && stored.toString() == text)
+        return 0;
+    settings->setValue(name, text);
     settings->sync();
     return settings->status() == QSettings::NoError ? 0 : kAccessDenied;
 }

@@ -63,6 +63,20 @@ TEST_F(SettingsTest, WrittenValuesReadBackAndLongValuesAreCut) {
     EXPECT_EQ(value, std::string(254, 'x'));
 }
 
+// Every write ends with the same two values: a store that holds them already is not rewritten.
+TEST_F(SettingsTest, UnchangedValueLeavesTheFileAsItIs) {
+    WriteStore("user", "CusPath=/home/u/Custom Data\n; written by hand\n");
+    const std::filesystem::path file = dir / "user" / "VEXA" / "Tailwright.conf";
+    EXPECT_EQ(WriteSetting(kSettingsKey, kSettingCusPath, "/home/u/Custom Data"), 0);
+    EXPECT_NE(test::ReadFile(file).find("; written by hand"), std::string::npos);
+
+    EXPECT_EQ(WriteSetting(kSettingsKey, kSettingCusPath, "/home/u/Other"), 0);
+    EXPECT_EQ(test::ReadFile(file).find("; written by hand"), std::string::npos);
+    std::string value;
+    EXPECT_EQ(ReadSetting(kSettingsKey, kSettingCusPath, value), 0);
+    EXPECT_EQ(value, "/home/u/Other");
+}
+
 TEST_F(SettingsTest, ValueOfAnotherTypeIsTakenAsText) {
     WriteStore("user", "ID=@Variant(\\0\\0\\0\\x2\\0\\0\\0\\x2)\n");  // an int 2
     std::string id;
