@@ -136,10 +136,12 @@ int MediaUpdate::Apply(const std::vector<std::string>& deletions, Messages& mess
     for (std::size_t i = 0; i < files_.size(); ++i) {
         if (CancelRequested(progress)) return endBeforeCommit(kCancelled);
         Journal::Replace replace{std::to_string(i + 1) + ".NEW", files_[i]};
-        if (int code = CopyFileAtomically(*ResolveBelow(stagingRoot_, files_[i]), journalFolder / replace.copy, progress))
+        if (int code = CopyFileToDevice(*ResolveBelow(stagingRoot_, files_[i]), journalFolder / replace.copy, progress))
             return endBeforeCommit(Fail(SystemCode(code), false, messages));
         journal.replaces.push_back(std::move(replace));
     }
+    // The copies' names, once for all of them: the commit below relies on them.
+    FlushFolder(journalFolder);
     BeginPhase(progress, Phase::Verifying, stagedBytes);
     for (const auto& replace : journal.replaces) {
         int result = VerifyFile(journalFolder / replace.copy, *ResolveBelow(stagingRoot_, replace.target), progress);

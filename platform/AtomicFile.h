@@ -21,8 +21,12 @@ void FlushFolder(const fs::path& folder);
 // target is left as it was). A read-only target is replaced too.
 int WriteFileAtomically(const fs::path& target, std::string_view content);
 
-// The same with the content of the file `source`, copied in pieces; each piece advances `progress`.
-int CopyFileAtomically(const fs::path& source, const fs::path& target, Progress* progress = nullptr);
+// Copies `source` to `target` in pieces (each advances `progress`) and flushes the copy to the
+// device. Whatever `target` was, a read-only file too, is replaced and never followed as a link.
+// Not atomic: a copy cut short leaves part of `target` behind, so it belongs where a later step
+// commits it (the media's journal folder); the folder's entries are made durable by FlushFolder.
+// 0, or the system error code of the step that failed (`target` is removed then).
+int CopyFileToDevice(const fs::path& source, const fs::path& target, Progress* progress = nullptr);
 
 // Reads `written` back from the device (its cached pages dropped first where the platform allows)
 // and compares it with `expected`. 0 when they are the same; the system error code of a read that

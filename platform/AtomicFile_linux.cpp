@@ -77,13 +77,17 @@ int WriteFileAtomically(const fs::path& target, std::string_view content) {
     return Replace(target, [&](int fd) { return WriteAll(fd, content.data(), content.size()); });
 }
 
-int CopyFileAtomically(const fs::path& source, const fs::path& target, Progress* progress) {
+int CopyFileToDevice(const fs::path& source, const fs::path& target, Progress* progress) {
     Fd in(open(source.c_str(), O_RDONLY | O_CLOEXEC));
     if (in.get() < 0) return errno;
-    return Replace(target, [&](int fd) {
+    // Whatever is at the target goes first, so that the copy is a new file of its own.
+    if (unlink(target.c_str()) != 0 && errno != ENOENT) return errno;
+    Fd out(open(target.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644));
+    if (out.get() < 0) return errno;
+    auto copy = [&]() -> int {
         // The kernel copies without a detour through this process where it can.
         for (;;) {
-            ssize_t n = copy_file_range(in.get(), nullptr, fd, nullptr, kPiece, 0);
+            ssize_t n = copy_file_range(in.get(), nullptr, out.get(), nullptr, kPiece, 0);
             if (n == 0) return 0;
             if (n < 0) {
                 if (errno == EINTR) continue;
@@ -92,15 +96,21 @@ int CopyFileAtomically(const fs::path& source, const fs::path& target, Progress*
             }
             Advance(progress, static_cast<uint64_t>(n));
         }
-        std::vector<char> buffer(kPiece);
+        std::unique_ptr<char[]> buffer(new char[kPiece]);
         for (;;) {
-            ssize_t n = ReadSome(in.get(), buffer.data(), buffer.size());
+            ssize_t n = ReadSome(in.get(), buffer.get(), kPiece);
             if (n < 0) return errno;
             if (n == 0) return 0;
-            if (int error = WriteAll(fd, buffer.data(), static_cast<size_t>(n))) return error;
+            if (int error = WriteAll(out.get(), buffer.get(), static_cast<size_t>(n))) return error;
             Advance(progress, static_cast<uint64_t>(n));
         }
-    });
+    };
+    int error = copy();
+    if (error == 0 && fsync(out.get()) != 0) error = errno;
+    const int closed = out.Close();
+    if (error == 0) error = closed;
+    if (error != 0) unlink(target.c_str());
+    return error;
 }
 
 int VerifyFile(const fs::path& written, const fs::path& expected, Progress* progress) {
