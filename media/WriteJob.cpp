@@ -4,6 +4,8 @@
 
 #include <cerrno>
 #include <fstream>
+#include <future>
+#include <system_error>
 
 #include "engine/CustomDataPackage.h"
 #include "engine/DeletionMarker.h"
@@ -30,14 +32,28 @@ void CollectFiles(const fs::path& folder, std::vector<fs::path>& files) {
     }
 }
 
-// Empties `folder` but keeps it.
-void EmptyWorkFolder(const fs::path& folder) {
+// Empties `folder` but keeps it, and keeps its entry `keep` when one is given.
+void EmptyWorkFolder(const fs::path& folder, const fs::path& keep = {}) {
     std::error_code error;
     for (const auto& entry : ListDirectory(folder, error)) {
+        if (entry.path() == keep) continue;
         if (fs::is_directory(LinkStatus(entry.path(), error)))
             DeleteTree(entry.path());
         else
             fs::remove(entry.path(), error);
+    }
+}
+
+// Once the staging tree is complete, the engine's other work folders are of no more use: they are
+// removed on a thread of their own while the media is written. The future waits for that when it
+// goes (without a thread, they are removed before this returns).
+std::future<void> RemoveEngineFolders(const fs::path& workFolder, const fs::path& staging) {
+    auto remove = [workFolder, staging] { EmptyWorkFolder(workFolder, staging); };
+    try {
+        return std::async(std::launch::async, remove);
+    } catch (const std::system_error&) {
+        remove();
+        return {};
     }
 }
 
@@ -120,9 +136,13 @@ WriteOutcome RunWriteJob(const WriteRequest& request, Progress& progress) {
     }
 
     // One transaction on the media: whole or not at all, across a crash too.
-    MediaUpdate update(request.mediaPath, staging);
-    const int applied = update.Apply(deletions, notices, &progress);
-    bytesShort = update.bytesShort();
+    int applied = 0;
+    {
+        const std::future<void> removing = RemoveEngineFolders(request.workFolder, staging);
+        MediaUpdate update(request.mediaPath, staging);
+        applied = update.Apply(deletions, notices, &progress);
+        bytesShort = update.bytesShort();
+    }
     if (applied == MediaUpdate::kCancelled) return end(WriteOutcome::Result::Cancelled);
     if (applied != 0) return end(WriteOutcome::Result::Failed);
 

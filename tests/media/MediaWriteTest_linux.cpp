@@ -14,6 +14,7 @@
 #include "media/EditSession.h"
 #include "media/MediaModel.h"
 #include "media/WriteJob.h"
+#include "platform/FileHelpers.h"
 #include "platform/Messages.h"
 #include "platform/ProgramData.h"
 #include "platform/Strings.h"
@@ -27,6 +28,7 @@
 namespace tw {
 namespace {
 
+using test::NamesIn;
 using test::MediaContent;
 using test::PackageBuilder;
 using test::ReadFile;
@@ -476,6 +478,9 @@ TEST_F(MediaWriteTest, FullMediaIsLeftAsItWas) {
     EXPECT_TRUE(model.editCommandsEnabled());
     // Counted before the media was touched: the 5 MiB file does not fit the 4 MiB media.
     EXPECT_GT(model.bytesShort(), 1u << 20);
+    // The staging tree stays for the next write; the engine's other work folders are gone.
+    EXPECT_EQ(NamesIn(model.tempFolder()), std::vector<std::string>{"FP"});
+    EXPECT_TRUE(FileExists(model.tempFolder() / "FP/ZEPH-Q/APP/DATA/P/Z.DAT"));
 }
 
 TEST_F(MediaWriteTest, EjectAfterTheWrite) {
