@@ -52,7 +52,7 @@ bool HasGzipMagic(const unsigned char* bytes) { return bytes[0] == kGzipMagic0 &
 // Files are compressed in pieces of this size, as many at once as there are threads for it, and
 // the pieces' deflate streams joined into one: the work takes both cores, and its progress moves
 // with each piece.
-constexpr std::size_t kPieceBytes = std::size_t{4} << 20;
+constexpr std::size_t kPieceBytes = std::size_t{1} << 20;
 // The empty stored block that ends a piece that is not the last: at most a byte to reach the byte
 // boundary, then LEN 0 and NLEN 0xFFFF.
 constexpr std::size_t kEmptyStoredBlockBytes = 5;
