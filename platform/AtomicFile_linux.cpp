@@ -1,4 +1,5 @@
 #include <fcntl.h>
+#include <sys/sendfile.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -92,6 +93,17 @@ int CopyFileToDevice(const fs::path& source, const fs::path& target, Progress* p
             if (n < 0) {
                 if (errno == EINTR) continue;
                 if (errno != EXDEV && errno != ENOSYS && errno != EOPNOTSUPP && errno != EINVAL) return errno;
+                break;
+            }
+            Advance(progress, static_cast<uint64_t>(n));
+        }
+        // Between two file systems: still within the kernel, the source's cached pages copied once.
+        for (;;) {
+            ssize_t n = sendfile(out.get(), in.get(), nullptr, kPiece);
+            if (n == 0) return 0;
+            if (n < 0) {
+                if (errno == EINTR) continue;
+                if (errno != EINVAL && errno != ENOSYS) return errno;
                 break;
             }
             Advance(progress, static_cast<uint64_t>(n));
