@@ -1,9 +1,12 @@
 #include "media/MediaUpdate.h"
 
+#include <functional>
 #include <set>
+#include <vector>
 
 #include "engine/FileError.h"
 #include "engine/FileTree.h"
+#include "engine/OrderedWork.h"
 #include "media/MediaJournal.h"
 #include "platform/AtomicFile.h"
 #include "platform/FileHelpers.h"
@@ -41,6 +44,19 @@ void Undo(const fs::path& journalFolder) { ClearJournalFolder(journalFolder); }
 std::string Key(const fs::path& mediaRoot, std::string_view relative) {
     auto resolved = ResolveBelow(mediaRoot, relative);
     return resolved ? resolved->lexically_normal().string() : std::string(relative);
+}
+
+// Runs `step` for every file, two files at a time where the machine has the cores, and gives the
+// first result other than 0 in the order of the files (the steps not yet begun are dropped then),
+// or 0 when every step gave 0.
+int ForEachFile(std::size_t count, const std::function<int(std::size_t)>& step) {
+    std::vector<std::function<int()>> steps;
+    steps.reserve(count);
+    for (std::size_t i = 0; i < count; ++i) steps.push_back([&step, i] { return step(i); });
+    OrderedWork<int> work(std::move(steps), OrderedWork<int>::ArchiveThreads());
+    for (std::size_t i = 0; i < count; ++i)
+        if (const int result = work.Wait(i).value_or(DeviceIoErrorCode())) return result;
+    return 0;
 }
 
 }  // namespace
@@ -133,6 +149,8 @@ int MediaUpdate::Apply(const std::vector<std::string>& deletions, Messages& mess
     // The copies, each flushed; then each read back from the device.
     Journal journal;
     BeginPhase(progress, Phase::Copying, stagedBytes);
+    // One file after the other: each lies in one piece on the media, and the media sees its calls in
+    // the same order at every write.
     for (std::size_t i = 0; i < files_.size(); ++i) {
         if (CancelRequested(progress)) return endBeforeCommit(kCancelled);
         Journal::Replace replace{std::to_string(i + 1) + ".NEW", files_[i]};
@@ -143,11 +161,13 @@ int MediaUpdate::Apply(const std::vector<std::string>& deletions, Messages& mess
     // The copies' names, once for all of them: the commit below relies on them.
     FlushFolder(journalFolder);
     BeginPhase(progress, Phase::Verifying, stagedBytes);
-    for (const auto& replace : journal.replaces) {
-        int result = VerifyFile(journalFolder / replace.copy, *ResolveBelow(stagingRoot_, replace.target), progress);
-        if (result == kContentDiffers) result = DeviceIoErrorCode();
-        if (result != 0) return endBeforeCommit(Fail(SystemCode(result), false, messages));
-    }
+    // Reading back changes nothing: two files at once.
+    const int verified = ForEachFile(journal.replaces.size(), [&](std::size_t i) {
+        const Journal::Replace& replace = journal.replaces[i];
+        const int result = VerifyFile(journalFolder / replace.copy, *ResolveBelow(stagingRoot_, replace.target), progress);
+        return result == kContentDiffers ? DeviceIoErrorCode() : result;
+    });
+    if (verified != 0) return endBeforeCommit(Fail(SystemCode(verified), false, messages));
     // A file the write both deletes and replaces is replaced: deleting it again when the write is
     // finished a second time would lose the new file.
     std::set<std::string> replaced;

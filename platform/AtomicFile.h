@@ -28,9 +28,11 @@ int WriteFileAtomically(const fs::path& target, std::string_view content);
 // 0, or the system error code of the step that failed (`target` is removed then).
 int CopyFileToDevice(const fs::path& source, const fs::path& target, Progress* progress = nullptr);
 
-// Reads `written` back from the device (its cached pages dropped first where the platform allows)
-// and compares it with `expected`. 0 when they are the same; the system error code of a read that
-// failed; kContentDiffers when they differ. Each piece compared advances `progress`.
+// Reads `written`, a file flushed to the device before (CopyFileToDevice), back from the device
+// (its cached pages dropped first where the platform allows) and compares it with `expected`.
+// Changes nothing, so that several files can be read back at once. 0 when they are the same; the
+// system error code of a read that failed; kContentDiffers when they differ. Each piece compared
+// advances `progress`.
 inline constexpr int kContentDiffers = -1;
 int VerifyFile(const fs::path& written, const fs::path& expected, Progress* progress = nullptr);
 

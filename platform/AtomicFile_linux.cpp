@@ -130,10 +130,9 @@ int VerifyFile(const fs::path& written, const fs::path& expected, Progress* prog
     if (a.get() < 0) return errno;
     Fd b(open(expected.c_str(), O_RDONLY | O_CLOEXEC));
     if (b.get() < 0) return errno;
-    // What is in the page cache was never read from the device: drop it, so the bytes below come
-    // from the media itself. Plain reads, not a mapping: a read error of the device comes back as
-    // a result here instead of ending the process.
-    fdatasync(a.get());
+    // What is in the page cache was never read from the device: drop it (the copy was flushed, so
+    // none of it is dirty), so the bytes below come from the media itself. Plain reads, not a
+    // mapping: a read error of the device comes back as a result here instead of ending the process.
     posix_fadvise(a.get(), 0, 0, POSIX_FADV_DONTNEED);
     posix_fadvise(a.get(), 0, 0, POSIX_FADV_SEQUENTIAL);
     std::unique_ptr<char[]> x(new char[kPiece]), y(new char[kPiece]);
