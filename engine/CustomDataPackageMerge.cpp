@@ -114,7 +114,7 @@ int CustomDataPackage::MergeOdaArchive(const fs::path& folder, int gameMode, con
         messages_->ShowSystemError(LastSystemError());
         return kFailed;
     }
-    fs::rename(written, target, error);
+    ReplaceWorkFile(written, target, error);
     if (error) {
         ShowFileError(*messages_, error);
         return kFailed;

@@ -8,6 +8,7 @@
 #include "engine/GzipFile.h"
 #include "platform/Messages.h"
 #include "platform/Paths.h"
+#include "platform/Progress.h"
 #include "platform/Strings.h"
 
 namespace tw {
@@ -57,11 +58,20 @@ int CustomDataPackage::MakeWorkingCopy(std::string_view path) {
 }
 
 int CustomDataPackage::CopyFromMedia(std::string_view path, const fs::path& workingFile) {
+    const fs::path source = *ResolveBelow(mediaRoot, path);
     std::error_code error;
-    if (CopyWithFolders(*ResolveBelow(mediaRoot, path), workingFile, error) != 0) {
+    // Counted whole: the copy is one call.
+    uint64_t size = fs::file_size(source, error);
+    if (error) {
+        size = 0;
+        error.clear();
+    }
+    AddToTotal(progress_, size);
+    if (CopyWithFolders(source, workingFile, error) != 0) {
         ShowFileError(*messages_, error);
         return kFailed;
     }
+    Advance(progress_, size);
     // The media's files may be read-only; the merges rewrite the copy.
     if (!MakeWritable(workingFile)) {
         ShowFileError(*messages_, std::make_error_code(std::errc::permission_denied));

@@ -96,6 +96,11 @@ int DeleteMediaFile(const fs::path& mediaRoot, std::string_view relativePath) {
     return 0;
 }
 
+void ReplaceWorkFile(const fs::path& from, const fs::path& to, std::error_code& error) {
+    fs::remove(to, error);
+    if (!error) fs::rename(from, to, error);
+}
+
 int DeleteTree(const fs::path& given) {
     // Without its trailing separator, so that a link given as the folder is seen as a link.
     fs::path folder = given.has_filename() || given == given.root_path() ? given : given.parent_path();

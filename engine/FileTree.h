@@ -19,6 +19,11 @@ void MakeFolders(const fs::path& path);
 // would leave `base` (nothing is created then).
 int MakeFoldersBelow(const fs::path& base, std::string_view relativePath);
 
+// Moves the finished work file `from` over `to`, both in a work folder of the program's own. Not
+// atomic: `to` is removed first, since some file systems (ext4) write a file renamed over another
+// out to the disk at once, which for a large archive stalls the write for tens of milliseconds.
+void ReplaceWorkFile(const fs::path& from, const fs::path& to, std::error_code& error);
+
 // Clears the read-only attribute of an existing file. False only when that was needed and failed.
 bool MakeWritable(const fs::path& path);
 // Clears the read-only attribute of whatever `path` names, if it carries one.

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "engine/DeflateBlocks.h"
+#include "engine/FileTree.h"
 #include "engine/FileError.h"
 #include "engine/GzipDescriptor.h"
 #include "engine/GzipHeader.h"
@@ -53,6 +54,8 @@ bool HasGzipMagic(const unsigned char* bytes) { return bytes[0] == kGzipMagic0 &
 // the pieces' deflate streams joined into one: the work takes both cores, and its progress moves
 // with each piece.
 constexpr std::size_t kPieceBytes = std::size_t{1} << 20;
+// Files are read and inflated content written in pieces of this size, each reported.
+constexpr std::size_t kReportedPieceBytes = std::size_t{1} << 20;
 // The empty stored block that ends a piece that is not the last: at most a byte to reach the byte
 // boundary, then LEN 0 and NLEN 0xFFFF.
 constexpr std::size_t kEmptyStoredBlockBytes = 5;
@@ -119,10 +122,10 @@ std::optional<std::string> ReadSmallFile(const fs::path& path, uint64_t maxBytes
     return content;
 }
 
-// Writes `content` to a temporary file beside `target` and renames it over `target`, with the
-// target's permissions. On failure the temporary file is removed, the target is untouched and the
-// result tells why.
-std::error_code ReplaceFileContent(const fs::path& target, std::span<const unsigned char> content) {
+// Writes `content` to a temporary file beside `target` that then takes its place (ReplaceWorkFile),
+// with the target's permissions. On failure the temporary file is removed and the result tells why;
+// the target is untouched unless the last step, the rename, failed.
+std::error_code ReplaceFileContent(const fs::path& target, std::span<const unsigned char> content, Progress* progress) {
     fs::path temporary = target;
     temporary += ".tw-inflate";
     std::error_code error;
@@ -130,11 +133,18 @@ std::error_code ReplaceFileContent(const fs::path& target, std::span<const unsig
     if (error) return error;
     std::ofstream file(temporary, std::ios::binary | std::ios::trunc);
     if (!file) return LastFileError();
-    file.write(reinterpret_cast<const char*>(content.data()), static_cast<std::streamsize>(content.size()));
+    // In pieces, each reported, so that a large archive shows its progress as it goes out.
+    AddToTotal(progress, content.size());
+    for (std::size_t done = 0; done < content.size() && file;) {
+        const std::size_t piece = std::min(kReportedPieceBytes, content.size() - done);
+        file.write(reinterpret_cast<const char*>(content.data() + done), static_cast<std::streamsize>(piece));
+        done += piece;
+        Advance(progress, piece);
+    }
     file.close();
     if (file.fail()) error = LastFileError();
     if (!error) fs::permissions(temporary, permissions, error);
-    if (!error) fs::rename(temporary, target, error);
+    if (!error) ReplaceWorkFile(temporary, target, error);
     if (error) {
         std::error_code ignored;
         fs::remove(temporary, ignored);
@@ -222,7 +232,7 @@ bool GzipFile::InflateInPlace(const fs::path& path, Progress* progress, std::err
     if (Inflate(path, buffer.get(), length, progress) != 0) return false;
     // The announced size was counted; a stream that ends early leaves the rest done.
     Advance(progress, size - length);
-    const std::error_code error = ReplaceFileContent(path, {buffer.get(), length});
+    const std::error_code error = ReplaceFileContent(path, {buffer.get(), length}, progress);
     if (error && replaceError) *replaceError = error;
     return !error;
 }
@@ -251,7 +261,15 @@ int GzipFile::Inflate(const fs::path& path, unsigned char* buffer, uint32_t& len
     const auto size = static_cast<std::size_t>(*fileSize);
     const auto file = UninitialisedBytes(size);
     std::ifstream in(path, std::ios::binary);
-    if (!file || !in || !ReadAt(in, 0, file.get(), size)) return 1;
+    if (!file || !in) return 1;
+    // Read in pieces, each reported: a large archive shows its progress before it is inflated.
+    AddToTotal(progress, size);
+    for (std::size_t done = 0; done < size;) {
+        const std::size_t piece = std::min(kReportedPieceBytes, size - done);
+        if (!ReadAt(in, done, file.get() + done, piece)) return 1;
+        done += piece;
+        Advance(progress, piece);
+    }
     const std::span<const unsigned char> bytes(file.get(), size);
     if (!HasGzipMagic(bytes.data())) return 1;
     const auto header = GzipHeaderLength(bytes);

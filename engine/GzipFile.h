@@ -36,12 +36,12 @@ public:
     static bool Compress(const fs::path& sourcePath, fs::path& gzPath, Progress* progress = nullptr);
 
     // Replaces the gzip file at `path` by its inflated content. The inflated bytes go to a
-    // temporary file beside it that is renamed over it only when complete, keeping its
-    // permissions. False, with the file exactly as it was, when the file cannot be sized (see
+    // temporary file beside it that takes its place only when complete (see ReplaceWorkFile),
+    // keeping its permissions. False, with the file exactly as it was, when the file cannot be sized (see
     // UncompressedSize) or inflated (see Inflate) or the replacement cannot be written; only in
     // the last case (a full disk, a write error, no memory for the content) is `replaceError` set,
-    // to the system's reason. The inflated size is added to the total of `progress` and advanced
-    // as it is produced.
+    // to the system's reason. The inflated size is added to the total of `progress` twice: once
+    // advanced as it is produced, once piece by piece as it is written.
     static bool InflateInPlace(const fs::path& path, Progress* progress = nullptr,
                                std::error_code* replaceError = nullptr);
 
@@ -53,7 +53,8 @@ public:
     // Inflates the gzip file into `buffer` of capacity `length` and sets `length` to the number of
     // bytes produced: 0, or 1 when the file cannot be opened or read, its header is not valid, or
     // the deflate stream does not end within the file and the buffer. An empty file gives 0 with `length`
-    // unchanged.
+    // unchanged. The file's size is added to the total of `progress` and advanced as it is read;
+    // the bytes produced are advanced too, for the caller to have counted in the total.
     static int Inflate(const fs::path& path, unsigned char* buffer, uint32_t& length, Progress* progress = nullptr);
 };
 
