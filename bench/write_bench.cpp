@@ -2,7 +2,8 @@
 // (checks, engine, the undoable copy with its read-back, CUS.CFG, the re-read), beside the floor
 // measured in the same run: the installation engine alone on the same media and packages, plus
 // `cp -r` of its staging tree onto the media. Every run starts from a fresh copy of the media.
-// Needs root (for the tmpfs); each figure is the best of a few runs.
+// Needs root (for the tmpfs); each figure is the best of a few runs, the write and its floor
+// measured in turn.
 //
 // Then the same write through the media model, its job on a worker thread, as the window runs it:
 // the longest gap between two progress reports reaching the owner's thread (a progress bar must
@@ -79,12 +80,10 @@ int main(int argc, char* argv[]) {
     std::string command = Quoted(bin / "tailwright-cli") + " --data-dir " + Quoted(bin) + " write " + Quoted(media);
     for (const auto& package : packages) command += " --add " + Quoted(package);
     command += " --yes > /dev/null 2>&1";
-    double whole = tw::bench::BestMs(runs, freshMedia, [&] { Shell(command); });
-
     tw::RecordingMessages quiet;
     const fs::path work = dir / "work";
-    double floor = tw::bench::BestMs(
-        runs,
+    const tw::bench::Timed wholeWrite{freshMedia, [&] { Shell(command); }};
+    const tw::bench::Timed floorWrite{
         [&] {
             freshMedia();
             fs::remove_all(work);
@@ -104,7 +103,10 @@ int main(int argc, char* argv[]) {
             }
             if (engine.FinishArchives() != 0) Fail("staging failed");
             Shell("cp -r " + Quoted(work / "FP") + "/. " + Quoted(media));
-        });
+        }};
+    // Twice the runs of the other figures: the two differ by a few milliseconds.
+    const std::vector<double> best = tw::bench::BestMsInTurn(2 * runs, {wholeWrite, floorWrite});
+    const double whole = best[0], floor = best[1];
 
     // The model's write, timed by the gaps between the progress reports that reach this thread.
     struct ProgressFigures {
