@@ -1,13 +1,11 @@
 #include "media/MediaUpdate.h"
 
-#include <functional>
 #include <set>
-#include <vector>
 
 #include "engine/FileError.h"
 #include "engine/FileTree.h"
-#include "engine/OrderedWork.h"
 #include "media/MediaJournal.h"
+#include "media/ReadBehind.h"
 #include "platform/AtomicFile.h"
 #include "platform/FileHelpers.h"
 #include "platform/FileLock.h"
@@ -44,19 +42,6 @@ void Undo(const fs::path& journalFolder) { ClearJournalFolder(journalFolder); }
 std::string Key(const fs::path& mediaRoot, std::string_view relative) {
     auto resolved = ResolveBelow(mediaRoot, relative);
     return resolved ? resolved->lexically_normal().string() : std::string(relative);
-}
-
-// Runs `step` for every file, two files at a time where the machine has the cores, and gives the
-// first result other than 0 in the order of the files (the steps not yet begun are dropped then),
-// or 0 when every step gave 0.
-int ForEachFile(std::size_t count, const std::function<int(std::size_t)>& step) {
-    std::vector<std::function<int()>> steps;
-    steps.reserve(count);
-    for (std::size_t i = 0; i < count; ++i) steps.push_back([&step, i] { return step(i); });
-    OrderedWork<int> work(std::move(steps), OrderedWork<int>::ArchiveThreads());
-    for (std::size_t i = 0; i < count; ++i)
-        if (const int result = work.Wait(i).value_or(DeviceIoErrorCode())) return result;
-    return 0;
 }
 
 }  // namespace
@@ -146,28 +131,36 @@ int MediaUpdate::Apply(const std::vector<std::string>& deletions, Messages& mess
         return result;
     };
 
-    // The copies, each flushed; then each read back from the device.
+    // The copies, each flushed, one file after the other: each lies in one piece on the media, and
+    // the media sees its calls in the same order at every write. Each copy is read back from the
+    // device while the next one is made.
     Journal journal;
+    journal.replaces.reserve(files_.size());
     BeginPhase(progress, Phase::Copying, stagedBytes);
-    // One file after the other: each lies in one piece on the media, and the media sees its calls in
-    // the same order at every write.
+    ReadBehind readBehind(progress, stagedBytes);
+    auto fail = [&](int code) {
+        readBehind.Stop();
+        return endBeforeCommit(Fail(SystemCode(code), false, messages));
+    };
     for (std::size_t i = 0; i < files_.size(); ++i) {
-        if (CancelRequested(progress)) return endBeforeCommit(kCancelled);
+        if (CancelRequested(progress)) {
+            readBehind.Stop();
+            return endBeforeCommit(kCancelled);
+        }
         Journal::Replace replace{std::to_string(i + 1) + ".NEW", files_[i]};
-        if (int code = CopyFileToDevice(*ResolveBelow(stagingRoot_, files_[i]), journalFolder / replace.copy, progress))
-            return endBeforeCommit(Fail(SystemCode(code), false, messages));
+        const fs::path copy = journalFolder / replace.copy, staged = *ResolveBelow(stagingRoot_, files_[i]);
+        if (int code = CopyFileToDevice(staged, copy, progress)) return fail(code);
         journal.replaces.push_back(std::move(replace));
+        const int before = readBehind.Next([copy, staged](Progress* readBack) {
+            const int result = VerifyFile(copy, staged, readBack);
+            return result == kContentDiffers ? DeviceIoErrorCode() : result;
+        });
+        if (before != 0) return fail(before);
     }
     // The copies' names, once for all of them: the commit below relies on them.
     FlushFolder(journalFolder);
     BeginPhase(progress, Phase::Verifying, stagedBytes);
-    // Reading back changes nothing: two files at once.
-    const int verified = ForEachFile(journal.replaces.size(), [&](std::size_t i) {
-        const Journal::Replace& replace = journal.replaces[i];
-        const int result = VerifyFile(journalFolder / replace.copy, *ResolveBelow(stagingRoot_, replace.target), progress);
-        return result == kContentDiffers ? DeviceIoErrorCode() : result;
-    });
-    if (verified != 0) return endBeforeCommit(Fail(SystemCode(verified), false, messages));
+    if (int code = readBehind.Verify()) return fail(code);
     // A file the write both deletes and replaces is replaced: deleting it again when the write is
     // finished a second time would lose the new file.
     std::set<std::string> replaced;
