@@ -12,6 +12,7 @@
 // Usage: write_bench [runs] (default 3)
 
 #include <sys/mount.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
@@ -75,6 +76,8 @@ int main(int argc, char* argv[]) {
     const fs::path pristine = dir / "pristine";
     if (!tw::bench::WriteMedia(pristine, false)) Fail("cannot write the demo media");
     const std::vector<fs::path> packages = tw::bench::WritePackages(dir / "packages");
+    // What setting up wrote goes to the disk now, not while a write is timed.
+    sync();
     auto freshMedia = [&] { Shell("rm -rf " + Quoted(media) + "/* && cp -r " + Quoted(pristine) + "/. " + Quoted(media)); };
 
     std::string command = Quoted(bin / "tailwright-cli") + " --data-dir " + Quoted(bin) + " write " + Quoted(media);
