@@ -114,6 +114,7 @@ int main(int argc, char* argv[]) {
     // The model's write, timed by the gaps between the progress reports that reach this thread.
     struct ProgressFigures {
         double worstGapMs = 0;
+        std::string worstAfter;  // the report the longest gap followed
         int reports = 0;
         bool endsWhole = true;
     };
@@ -138,11 +139,14 @@ int main(int argc, char* argv[]) {
             }
             using Clock = std::chrono::steady_clock;
             std::vector<Clock::time_point> arrivals;
+            std::vector<std::string> states{"the start"};
             tw::ProgressSnapshot last;
             tw::CMediaModel::Observer observer;
             observer.progressChanged = [&](const tw::ProgressSnapshot& state) {
                 arrivals.push_back(Clock::now());
                 last = state;
+                states.push_back(std::string(tw::PhaseName(state.phase)) + " " + std::to_string(state.done) + "/" +
+                                 std::to_string(state.total));
             };
             observer.writeFinished = [&](int result) { harness.finished = result; };
             harness.model.SetObserver(observer);
@@ -156,8 +160,11 @@ int main(int argc, char* argv[]) {
             arrivals.insert(arrivals.begin(), start);
             arrivals.push_back(end);
             for (std::size_t i = 1; i < arrivals.size(); ++i)
-                figures.worstGapMs = std::max(
-                    figures.worstGapMs, std::chrono::duration<double, std::milli>(arrivals[i] - arrivals[i - 1]).count());
+                if (const double gap = std::chrono::duration<double, std::milli>(arrivals[i] - arrivals[i - 1]).count();
+                    gap > figures.worstGapMs) {
+                    figures.worstGapMs = gap;
+                    figures.worstAfter = states[i - 1];
+                }
             figures.endsWhole = figures.endsWhole && last.phase == tw::Phase::Finishing && last.done == last.total;
         }
         return figures;
@@ -180,6 +187,7 @@ int main(int argc, char* argv[]) {
     std::printf("%-44s %9.1f ms\n", "engine alone + cp -r of the staged tree", floor);
     std::printf("%-44s %9.2fx (target: within 1.2x)\n", "ratio", whole / floor);
     for (const auto& [what, figures] : {std::pair{"progress gap, this write", demo}, {"progress gap, 32 MiB AUDIO.ODA", big}})
-        std::printf("%-44s %9.1f ms (target: at most 100 ms; %d reports, the last %s)\n", what, figures.worstGapMs,
-                    figures.reports, figures.endsWhole ? "done = total" : "NOT done = total");
+        std::printf("%-44s %9.1f ms (target: at most 100 ms; %d reports, the last %s; the longest after %s)\n", what,
+                    figures.worstGapMs, figures.reports, figures.endsWhole ? "done = total" : "NOT done = total",
+                    figures.worstAfter.c_str());
 }
