@@ -32,11 +32,11 @@ void CollectFiles(const fs::path& folder, std::vector<fs::path>& files) {
     }
 }
 
-// Empties `folder` but keeps it, and keeps its entry `keep` when one is given.
+// Empties `folder` but keeps it, and keeps its entry named `keep` when one is given.
 void EmptyWorkFolder(const fs::path& folder, const fs::path& keep = {}) {
     std::error_code error;
     for (const auto& entry : ListDirectory(folder, error)) {
-        if (entry.path() == keep) continue;
+        if (!keep.empty() && entry.path().filename() == keep) continue;
         if (fs::is_directory(LinkStatus(entry.path(), error)))
             DeleteTree(entry.path());
         else
@@ -48,7 +48,7 @@ void EmptyWorkFolder(const fs::path& folder, const fs::path& keep = {}) {
 // removed on a thread of their own while the media is written. The future waits for that when it
 // goes (without a thread, they are removed before this returns).
 std::future<void> RemoveEngineFolders(const fs::path& workFolder, const fs::path& staging) {
-    auto remove = [workFolder, staging] { EmptyWorkFolder(workFolder, staging); };
+    auto remove = [workFolder, staging] { EmptyWorkFolder(workFolder, staging.filename()); };
     try {
         return std::async(std::launch::async, remove);
     } catch (const std::system_error&) {
