@@ -33,7 +33,8 @@ struct Timed {
 inline std::vector<double> BestMsInTurn(int runs, const std::vector<Timed>& timed) {
     std::vector<double> best(timed.size(), std::numeric_limits<double>::max());
     for (int i = 0; i < runs; ++i)
-        for (std::size_t j = 0; j < timed.size(); ++j) best[j] = std::min(best[j], BestMs(1, timed[j].prepare, timed[j].work));
+        for (std::size_t j = 0; j < timed.size(); ++j)
+            best[j] = std::min(best[j], BestMs(1, timed[j].prepare, timed[j].work));
     return best;
 }
 

@@ -102,7 +102,8 @@ int main(int argc, char* argv[]) {
                 fs::path marker = tw::FindDeletionMarker(tw::TypeNumber(kPackageTypes[i]), 2, gameMode);
                 if (!marker.empty() && (engine.Extract(marker, kPackageTypes[i], 1, 0) != 0 || engine.RunActions() != 0))
                     Fail("marker failed");
-                if (engine.Extract(packages[i], kPackageTypes[i], 1, 0) != 0 || engine.RunActions() != 0) Fail("package failed");
+                if (engine.Extract(packages[i], kPackageTypes[i], 1, 0) != 0 || engine.RunActions() != 0)
+                    Fail("package failed");
             }
             if (engine.FinishArchives() != 0) Fail("staging failed");
             Shell("cp -r " + Quoted(work / "FP") + "/. " + Quoted(media));

@@ -15,16 +15,16 @@
 #include <vector>
 
 #include "engine/DeflateBlocks.h"
-#include "engine/FileTree.h"
 #include "engine/FileError.h"
+#include "engine/FileTree.h"
 #include "engine/GzipDescriptor.h"
 #include "engine/GzipHeader.h"
 #include "engine/LittleEndian.h"
 #include "engine/OrderedWork.h"
 #include "engine/RawDeflate.h"
 #include "platform/FileHelpers.h"
-#include "platform/RegularFile.h"
 #include "platform/Progress.h"
+#include "platform/RegularFile.h"
 
 namespace tw {
 namespace {

@@ -85,12 +85,12 @@ int CopyFileToDevice(const fs::path& source, const fs::path& target, Progress* p
     const DWORD attributes = GetFileAttributesW(target.c_str());
     if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY))
         SetFileAttributesW(target.c_str(), attributes & ~FILE_ATTRIBUTE_READONLY);
-    if (!DeleteFileW(target.c_str()) && GetLastError() != ERROR_FILE_NOT_FOUND)
-        return static_cast<int>(GetLastError());
+    if (!DeleteFileW(target.c_str()) && GetLastError() != ERROR_FILE_NOT_FOUND) return static_cast<int>(GetLastError());
     std::pair<Progress*, uint64_t> reported{progress, 0};
-    DWORD error = CopyFileExW(source.c_str(), target.c_str(), CopyProgress, &reported, nullptr, COPY_FILE_FAIL_IF_EXISTS)
-                      ? 0
-                      : GetLastError();
+    DWORD error =
+        CopyFileExW(source.c_str(), target.c_str(), CopyProgress, &reported, nullptr, COPY_FILE_FAIL_IF_EXISTS)
+            ? 0
+            : GetLastError();
     if (error == 0) error = FlushToDevice(target);
     if (error != 0) DeleteFileW(target.c_str());
     return static_cast<int>(error);

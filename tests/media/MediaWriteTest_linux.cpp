@@ -17,8 +17,8 @@
 #include "platform/FileHelpers.h"
 #include "platform/Messages.h"
 #include "platform/ProgramData.h"
-#include "platform/Strings.h"
 #include "platform/qt/Eject.h"
+#include "platform/Strings.h"
 #include "support/MediaFixture.h"
 #include "support/ModelHarness.h"
 #include "support/PackageBuilder.h"
@@ -28,8 +28,8 @@
 namespace tw {
 namespace {
 
-using test::NamesIn;
 using test::MediaContent;
+using test::NamesIn;
 using test::PackageBuilder;
 using test::ReadFile;
 using test::SnapshotTree;

@@ -41,7 +41,8 @@ TEST(ReadBehind, AFailedReadBackIsToldAtTheNextStep) {
         std::vector<int> results;  // of the three read-backs
         std::vector<int> told;     // by the three Next, then by Verify
     };
-    for (const Case& c : {Case{{0, 0, 0}, {0, 0, 0, 0}}, Case{{5, 0, 0}, {0, 5, 0, 0}}, Case{{0, 0, 7}, {0, 0, 0, 7}}}) {
+    for (const Case& c :
+         {Case{{0, 0, 0}, {0, 0, 0, 0}}, Case{{5, 0, 0}, {0, 5, 0, 0}}, Case{{0, 0, 7}, {0, 0, 0, 7}}}) {
         Progress progress;
         ReadBehind readBehind(&progress, 30);
         std::vector<int> told;
