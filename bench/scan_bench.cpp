@@ -1,8 +1,11 @@
 // Measures the package folder scan on a Custom Data folder of 10,000 packages (1,000 subfolders of
 // 10), beside `find FOLDER -name '*.ADD'` reading the first 712 bytes of each file in the same
-// run, with the ratio ours / find. Both run on a warm cache; each figure is the best of a few runs.
+// run, with the ratio ours / find. Both run on a warm cache; each figure is the best of a few runs,
+// the two timed in turn.
 //
 // Usage: scan_bench [runs] (default 3)
+
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
@@ -10,6 +13,7 @@
 #include <functional>
 #include <limits>
 #include <string>
+#include <vector>
 
 #include "Timing.h"
 #include "library/PackageScan.h"
@@ -42,12 +46,18 @@ int main(int argc, char* argv[]) {
                 .WriteTo(dir / ("Folder" + std::to_string(f)) / (name + ".ADD"));
         }
     }
+    // What setting up wrote goes to the disk now, not while the scan is timed.
+    sync();
     size_t listed = 0;
-    double ours = tw::bench::BestMs(runs, {}, [&] { listed = tw::ScanPackageFolder(dir.path(), 3, 3, {}).size(); });
-    std::string command = "find '" + dir.path().string() + "' -name '*.ADD' -exec head -q -c 712 {} + > /dev/null";
-    double find = tw::bench::BestMs(runs, {}, [&] {
-        if (std::system(command.c_str()) != 0) std::fprintf(stderr, "scan_bench: find failed\n");
-    });
+    const std::string command =
+        "find '" + dir.path().string() + "' -name '*.ADD' -exec head -q -c 712 {} + > /dev/null";
+    const std::vector<double> best =
+        tw::bench::BestMsInTurn(runs, {{{}, [&] { listed = tw::ScanPackageFolder(dir.path(), 3, 3, {}).size(); }},
+                                       {{}, [&] {
+                                            if (std::system(command.c_str()) != 0)
+                                                std::fprintf(stderr, "scan_bench: find failed\n");
+                                        }}});
+    const double ours = best[0], find = best[1];
     std::printf("packages listed: %zu of %d\n", listed, kFolders * kPerFolder);
     std::printf("%-34s %9.1f ms\n", "ScanPackageFolder", ours);
     std::printf("%-34s %9.1f ms\n", "find -name '*.ADD' + head -c 712", find);
