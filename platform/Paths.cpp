@@ -39,12 +39,16 @@ std::string FilenameBytes(const fs::directory_entry& entry) { return PathToBytes
 // neither exists.
 std::optional<std::string> ExistingSpelling(const fs::path& folder, const std::string& component) {
     if (auto name = NameOnDisk(folder / PathFromBytes(component))) return PathToBytes(*name);
+    // Of several spellings, the first in ListDirectory's order: the lowest in byte order.
+    std::optional<std::string> found;
     std::error_code error;
-    for (const auto& entry : ListDirectory(folder, error)) {
-        std::string name = FilenameBytes(entry);
-        if (EqualsNoCase(name, component)) return name;
+    fs::directory_iterator it(folder, error);
+    for (fs::directory_iterator end; !error && it != end; it.increment(error)) {
+        std::string name = FilenameBytes(*it);
+        if (EqualsNoCase(name, component) && (!found || name < *found)) found = std::move(name);
     }
-    return std::nullopt;
+    if (error) return std::nullopt;
+    return found;
 }
 
 }  // namespace
