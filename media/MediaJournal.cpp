@@ -1,5 +1,6 @@
 #include "media/MediaJournal.h"
 
+#include <map>
 #include <set>
 
 #include "engine/FileTree.h"
@@ -83,11 +84,20 @@ std::optional<Journal> ParseJournal(std::string_view text) {
 
 int FinishJournal(const fs::path& mediaRoot, const fs::path& journalFolder, const Journal& journal) {
     std::set<fs::path> touched;
+    std::map<std::string, fs::path> made;  // the folders made (or found) so far, by their relative path
     for (const auto& replace : journal.replaces) {
         const fs::path copy = journalFolder / replace.copy;
         if (!IsFile(copy)) continue;  // renamed into place before
-        if (MakeFoldersBelow(mediaRoot, DirectoryPart(replace.target)) != 0) return kPathRefused;
-        auto target = ResolveBelow(mediaRoot, replace.target);
+        const std::string name = FileNamePart(replace.target);
+        const std::string folder = replace.target.substr(0, replace.target.size() - name.size());
+        auto known = made.find(folder);
+        if (known == made.end()) {
+            if (MakeFoldersBelow(mediaRoot, folder) != 0) return kPathRefused;
+            auto resolved = folder.empty() ? std::optional(mediaRoot) : ResolveBelow(mediaRoot, folder);
+            if (!resolved) return kPathRefused;
+            known = made.emplace(folder, *resolved).first;
+        }
+        auto target = ResolveBelow(known->second, name);
         if (!target) return kPathRefused;
         // A read-only file is replaced all the same.
         ClearReadOnly(*target);
