@@ -27,6 +27,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -145,6 +146,10 @@ public:
     // The media's root folder; set by the caller after PrepareWorkFolders. Nothing below it is
     // ever written by the engine.
     fs::path mediaRoot;
+
+    // Told of each file of the FP folder right after it has been written, and again each time it
+    // is written again, with its path; on the engine's thread. Optional.
+    std::function<void(const fs::path& staged)> stagedFileWritten;
 
     // Carries out the actions of the members of the last Extract, in order, reporting progress
     // (the member's path) after each:

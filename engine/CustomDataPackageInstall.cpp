@@ -101,6 +101,7 @@ int CustomDataPackage::StageMember(std::string_view from, std::string_view to) {
         ShowFileError(*messages_, error);
         return kFailed;
     }
+    if (stagedFileWritten) stagedFileWritten(*target);
     return 0;
 }
 

@@ -154,10 +154,12 @@ int CustomDataPackage::MergeVariables(MediaFile file, std::string_view changeLis
             ShowFileError(*messages_, error);
             return kFailed;
     }
-    if (CopyWithFolders(working, *ResolveBelow(folders_.fp, mediaPath), error) != 0) {
+    const fs::path staged = *ResolveBelow(folders_.fp, mediaPath);
+    if (CopyWithFolders(working, staged, error) != 0) {
         ShowFileError(*messages_, error);
         return kFailed;
     }
+    if (stagedFileWritten) stagedFileWritten(staged);
     return 0;
 }
 

@@ -139,6 +139,7 @@ int CustomDataPackage::PlaceStaged(const Staging& staging, const fs::path& stage
         ShowFileError(*messages_, error);
         return kFailed;
     }
+    if (stagedFileWritten) stagedFileWritten(staged);
     if (staging.compress) fs::remove(staging.working, error);
     return 0;
 }

@@ -30,6 +30,8 @@ public:
     // the one before (0 for the first).
     int Next(ReadBack readBack);
 
+    // `bytes` that were read back before, counted as read back now.
+    void Count(uint64_t bytes) { Advance(&held_, bytes); }
     // To call once `progress` has begun Verifying: passes on what was read back so far and waits
     // for the last read-back. Its result.
     int Verify();

@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <fstream>
+#include <functional>
 #include <future>
 #include <system_error>
 
@@ -44,15 +45,13 @@ void EmptyWorkFolder(const fs::path& folder, const fs::path& keep = {}) {
     }
 }
 
-// Once the staging tree is complete, the engine's other work folders are of no more use: they are
-// removed on a thread of their own while the media is written. The future waits for that when it
-// goes (without a thread, they are removed before this returns).
-std::future<void> RemoveEngineFolders(const fs::path& workFolder, const fs::path& staging) {
-    auto remove = [workFolder, staging] { EmptyWorkFolder(workFolder, staging.filename()); };
+// Runs `work` on a thread of its own; the future waits for it when it goes. Without a thread to be
+// had, `work` is done before this returns.
+std::future<void> InBackground(std::function<void()> work) {
     try {
-        return std::async(std::launch::async, remove);
+        return std::async(std::launch::async, work);
     } catch (const std::system_error&) {
-        remove();
+        work();
         return {};
     }
 }
@@ -116,12 +115,18 @@ WriteOutcome RunWriteJob(const WriteRequest& request, Progress& progress) {
     EmptyWorkFolder(request.workFolder);
     progress.Advance(1);
 
-    // Everything is built in the work folder; nothing reaches the media unless all of it succeeded.
+    // Everything is built in the work folder; nothing of the media's own changes unless all of it
+    // succeeded. Each staged file is copied into the media's journal folder as soon as it is
+    // complete, while the engine goes on.
     progress.Begin(Phase::Merging, 0);
+    const fs::path staging = request.workFolder / "FP";
+    MediaUpdate update(request.mediaPath, staging);
+    update.BeginCopyAhead();
     std::vector<std::string> deletions;
     {
         CustomDataPackage engine;
         engine.ReportTo(notices, &progress);
+        engine.stagedFileWritten = [&update](const fs::path& staged) { update.CopyAhead(staged); };
         int result = RunEngine(engine, request);
         if (result == kPackageCancelled || (result == 0 && progress.Cancelled()))
             return end(WriteOutcome::Result::Cancelled);
@@ -129,7 +134,6 @@ WriteOutcome RunWriteJob(const WriteRequest& request, Progress& progress) {
         deletions = engine.MediaDeletions();
     }
     // CUS.CFG goes onto the media in the same transaction as everything else.
-    const fs::path staging = request.workFolder / "FP";
     if (int error = StageCustomList(staging, request.committed)) {
         notices.ShowSystemError(error);
         return end(WriteOutcome::Result::Failed);
@@ -138,9 +142,15 @@ WriteOutcome RunWriteJob(const WriteRequest& request, Progress& progress) {
     // One transaction on the media: whole or not at all, across a crash too.
     int applied = 0;
     {
-        const std::future<void> removing = RemoveEngineFolders(request.workFolder, staging);
-        MediaUpdate update(request.mediaPath, staging);
+        // Once the staging tree is complete, the engine's other work folders are of no more use;
+        // once the write is committed, neither is the staging tree. Each is removed on a thread of
+        // its own while the media is written.
+        const std::future<void> removingEngineFolders =
+            InBackground([&] { EmptyWorkFolder(request.workFolder, staging.filename()); });
+        std::future<void> removingStaging;
+        update.committed = [&] { removingStaging = InBackground([&] { DeleteTree(staging); }); };
         applied = update.Apply(deletions, notices, &progress);
+        update.committed = nullptr;
         bytesShort = update.bytesShort();
     }
     if (applied == MediaUpdate::kCancelled) return end(WriteOutcome::Result::Cancelled);

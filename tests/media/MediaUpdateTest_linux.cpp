@@ -11,8 +11,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <functional>
 #include <map>
 #include <memory>
+#include <thread>
 
 #include "media/MediaJournal.h"
 #include "platform/FileHelpers.h"
@@ -20,6 +23,7 @@
 #include "platform/Progress.h"
 #include "platform/Strings.h"
 #include "support/MediaFixture.h"
+#include "support/SampleContent.h"
 #include "support/TempDir.h"
 
 namespace tw {
@@ -31,6 +35,12 @@ using test::SetReadOnly;
 using test::TempDir;
 using test::TmpfsMount;
 using test::WriteFile;
+
+// Waits until `ready` holds, for at most ten seconds.
+void WaitFor(const std::function<bool()>& ready) {
+    for (int i = 0; i < 1000 && !ready(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    ASSERT_TRUE(ready());
+}
 
 class MediaUpdateTest : public ::testing::Test {
 protected:
@@ -97,6 +107,7 @@ TEST_F(MediaUpdateTest, CopiesTheStagingTreeAndDeletesWhatWasAsked) {
     EXPECT_EQ(last(Phase::Finishing), (ProgressSnapshot{Phase::Finishing, 5, 5}));
 }
 
+// With and without the files copied ahead (the large one cannot be: it does not fit).
 TEST_F(MediaUpdateTest, FullMediaIsPutBackByteForByte) {
     auto mount = Mount();
     TW_REQUIRE_TMPFS(*mount);
@@ -106,14 +117,85 @@ TEST_F(MediaUpdateTest, FullMediaIsPutBackByteForByte) {
     WriteFile(stage() / "ZEPH-Q/APP/DATA/P/A/NEW.DAT", "new");
     WriteFile(stage() / "ZEPH-Q/MW/DATA/P/AUDIO.ODA", std::string(2 << 20, 'b'));
 
-    auto update = Update();
-    EXPECT_EQ(update.Apply({"ZEPH-Q\\APP\\DATA\\P\\SOUND\\OLD.WAV"}, messages), -1);
-    EXPECT_EQ(messages.Ids(), std::vector<int>{kTextInsufficientMemory});
-    // Counted before anything was written: about 1 MiB more than this 1 MiB media has left.
-    EXPECT_GT(update.bytesShort(), 900'000u);
-    EXPECT_LT(update.bytesShort(), 2'000'000u);
+    for (bool ahead : {false, true}) {
+        SCOPED_TRACE(ahead ? "copied ahead" : "not copied ahead");
+        messages.entries.clear();
+        auto update = Update();
+        if (ahead) {
+            update.BeginCopyAhead();
+            for (const char* file :
+                 {"ZEPH-Q/APP/DATA/P/A/NEW.DAT", "ZEPH-Q/APP/DATA/P/GVAR", "ZEPH-Q/MW/DATA/P/AUDIO.ODA"})
+                update.CopyAhead(stage() / file);
+            // Both small copies are on the media before the write goes on.
+            WaitFor([&] { return fs::exists(media() / "TWJOURNL/2.NEW"); });
+        }
+        EXPECT_EQ(update.Apply({"ZEPH-Q\\APP\\DATA\\P\\SOUND\\OLD.WAV"}, messages), -1);
+        EXPECT_EQ(messages.Ids(), std::vector<int>{kTextInsufficientMemory});
+        // Counted as though nothing had been written: about 1 MiB more than this 1 MiB media has left.
+        EXPECT_GT(update.bytesShort(), 900'000u);
+        EXPECT_LT(update.bytesShort(), 2'000'000u);
+        EXPECT_EQ(SnapshotTree(media(), true), before);
+        EXPECT_TRUE(HasReadOnlyAttribute(media() / "ZEPH-Q/APP/DATA/P/GVAR"));
+    }
+}
+
+// Files handed over while the staging tree is built are copied ahead; a file written again after
+// its copy is copied again, and never goes onto the media as it was before.
+TEST_F(MediaUpdateTest, FilesCopiedAheadGoOnTheMediaAsTheyAreLast) {
+    const fs::path early = stage() / "ZEPH-Q/APP/DATA/P/EARLY.DAT", big = stage() / "ZEPH-Q/MW/DATA/P/AUDIO.ODA";
+    const std::string bigContent = test::RandomBytes(8 << 20, 3);
+    for (int round = 0; round < 5; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        fs::remove_all(stage());
+        auto update = Update();
+        update.BeginCopyAhead();
+        WriteFile(early, "first");
+        update.CopyAhead(early);
+        WaitFor(
+            [&] { return FileExists(media() / "TWJOURNL/1.NEW") && ReadFile(media() / "TWJOURNL/1.NEW") == "first"; });
+        // Written again, of the same size, while a large file keeps the copying busy.
+        WriteFile(early, "again");
+        WriteFile(big, bigContent);
+        update.CopyAhead(big);
+        update.CopyAhead(early);
+        WriteFile(stage() / "ZEPH-Q/APP/DATA/P/GVAR", "new gvar");  // never handed over
+
+        std::vector<ProgressSnapshot> reports;
+        Progress progress([&](const ProgressSnapshot& state) { reports.push_back(state); });
+        ASSERT_EQ(update.Apply({}, messages, &progress), 0);
+        EXPECT_TRUE(messages.entries.empty());
+        EXPECT_EQ(ReadFile(media() / "ZEPH-Q/APP/DATA/P/EARLY.DAT"), "again");
+        EXPECT_EQ(ReadFile(media() / "ZEPH-Q/APP/DATA/P/GVAR"), "new gvar");
+        EXPECT_TRUE(ReadFile(media() / "ZEPH-Q/MW/DATA/P/AUDIO.ODA") == bigContent);
+        EXPECT_FALSE(fs::exists(media() / "TWJOURNL"));
+        // Copying and verifying still count each staged byte once, in order.
+        const uint64_t staged = 5 + 8 + bigContent.size();
+        for (Phase phase : {Phase::Copying, Phase::Verifying}) {
+            uint64_t done = 0;
+            for (const auto& report : reports) {
+                if (report.phase != phase) continue;
+                EXPECT_GE(report.done, done);
+                EXPECT_EQ(report.total, staged);
+                done = report.done;
+            }
+            EXPECT_EQ(done, staged) << PhaseName(phase);
+        }
+    }
+}
+
+// A write that ends before Apply (a package that cannot be installed, a request to stop) takes
+// back what it copied ahead, without a word.
+TEST_F(MediaUpdateTest, CopiesAheadOfAWriteThatEndsEarlyAreTakenBack) {
+    const auto before = SnapshotTree(media(), true);
+    WriteFile(stage() / "ZEPH-Q/APP/DATA/P/GVAR", "new gvar");
+    {
+        auto update = Update();
+        update.BeginCopyAhead();
+        update.CopyAhead(stage() / "ZEPH-Q/APP/DATA/P/GVAR");
+        WaitFor([&] { return fs::exists(media() / "TWJOURNL/1.NEW"); });
+    }
     EXPECT_EQ(SnapshotTree(media(), true), before);
-    EXPECT_TRUE(HasReadOnlyAttribute(media() / "ZEPH-Q/APP/DATA/P/GVAR"));
+    EXPECT_TRUE(messages.entries.empty());
 }
 
 TEST_F(MediaUpdateTest, WriteProtectedMediaChangesNothing) {
@@ -257,7 +339,13 @@ TEST_F(MediaUpdateTest, AnotherWriterHoldsTheMedia) {
     }
     char byte = 0;
     ASSERT_EQ(read(ready[0], &byte, 1), 1);
-    EXPECT_EQ(Update().Apply({}, messages), MediaUpdate::kFailed);
+    {
+        // Copying ahead gives way without a word; the write says why it cannot go on.
+        auto update = Update();
+        update.BeginCopyAhead();
+        update.CopyAhead(stage() / "ZEPH-Q/APP/DATA/P/GVAR");
+        EXPECT_EQ(update.Apply({}, messages), MediaUpdate::kFailed);
+    }
     EXPECT_EQ(RecoverInterruptedWrite(media(), messages), Recovery::InUse);
     EXPECT_EQ(messages.Texts(), (std::vector<std::string>{std::string(texts::kMediaInUse), std::string(texts::kMediaInUse)}));
     EXPECT_EQ(SnapshotTree(media(), true), before);
