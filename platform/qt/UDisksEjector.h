@@ -1,24 +1,27 @@
 #pragma once
-// The Linux ejector: talks to UDisks2 over D-Bus. The media root is the mount point of a file
-// system; its block device is looked up among UDisks2's objects, the drive behind it must be
-// removable or ejectable, the file system is flushed and unmounted (retried while busy), and the
-// drive is then ejected, or powered off where it cannot eject (USB sticks and card readers).
+// The Linux ejector: asks UDisks2 (UDisksService) for the file system mounted at the media root
+// and the drive behind it, which must be removable or ejectable; flushes the file system, has it
+// unmounted (retried while busy), and the drive then ejected, or powered off where it cannot eject
+// (USB sticks and card readers).
 
-#include <QDBusConnection>
+#include <memory>
 
 #include "platform/qt/Eject.h"
+#include "platform/qt/UDisksService.h"
 
 namespace tw {
 
 class UDisksEjector : public CVolumeEjector {
 public:
-    // `bus` is the bus UDisks2 is reached on: the system bus in the program, a private bus in tests.
-    // Without a `pause` it sleeps between attempts.
-    UDisksEjector(QDBusConnection bus, PauseFunction pause);
+    // `service` reaches UDisks2: on the system bus in the program, on a private bus in tests; without
+    // one (the module could not be loaded) every eject fails. Without a `pause` it sleeps between
+    // attempts.
+    UDisksEjector(std::unique_ptr<UDisksService> service, PauseFunction pause);
+    ~UDisksEjector() override;
     EjectOutcome EjectMedia(const std::string& drivePath, Messages& messages) override;
 
 private:
-    QDBusConnection bus_;
+    std::unique_ptr<UDisksService> service_;
     PauseFunction pause_;
 };
 

@@ -43,4 +43,8 @@ in_debian test -f /usr/share/icons/hicolor/scalable/apps/tailwright.svg
 in_debian test -f /usr/share/tailwright/KAVO.AVI
 in_debian tailwright-cli write --demo --add "/usr/share/tailwright/Sample Boot/BOOT.ADD" --yes
 in_debian tailwright-cli info --demo | grep -q BOOT
+# The eject service's module is found where the package put it (there is no bus here to eject with).
+in_debian tailwright-cli --verbose eject /tmp > "$root/tmp/eject.log" 2>&1 || true
+grep -q "Could not eject" "$root/tmp/eject.log" || { cat "$root/tmp/eject.log"; exit 1; }
+if grep -q "cannot be loaded" "$root/tmp/eject.log"; then cat "$root/tmp/eject.log"; exit 1; fi
 echo "the package installs and runs on a fresh Debian 12"

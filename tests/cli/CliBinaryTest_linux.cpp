@@ -1,5 +1,6 @@
 // tailwright-cli itself, run as a program: inspect on every package and marker the build ships and
-// on every file of a demo media it writes, and the exit status and message of a bad manifest.
+// on every file of a demo media it writes, the exit status and message of a bad manifest, and an
+// eject without the eject service's module.
 
 #include <gtest/gtest.h>
 
@@ -7,6 +8,7 @@
 #include <vector>
 
 #include "CliRun.h"
+#include "platform/Strings.h"
 #include "ShippedData.h"
 #include "support/TempDir.h"
 
@@ -14,8 +16,9 @@ namespace tw {
 namespace {
 
 namespace fs = std::filesystem;
-using test::ProgramFolder;
+using test::CliProcess;
 using test::CliRun;
+using test::ProgramFolder;
 using test::RunCli;
 using test::TempDir;
 using test::WriteFile;
@@ -62,6 +65,22 @@ TEST(CliBinary, ABadManifestFailsWithItsLine) {
     EXPECT_EQ(run.output.rfind((dir / "bad.manifest").string() + ":4: the media path ..\\A.TXT must be", 0), 0u)
         << run.output;
     EXPECT_FALSE(fs::exists(dir / "out.ADD"));
+}
+
+// The eject service is a module loaded beside the program (or from its library folder): a copy of
+// the program without it starts, says it could not eject, and tells why on the diagnostic lines.
+TEST(CliBinary, EjectWithoutItsModuleSaysItCouldNotEject) {
+    TempDir dir;
+    fs::create_directories(dir / "bin");
+    fs::copy_file(ProgramFolder() / "tailwright-cli", dir / "bin/tailwright-cli");
+    fs::create_directories(dir / "media");
+    CliRun run = CliProcess({"--verbose", "eject", (dir / "media").string()}, {}, dir / "bin/tailwright-cli").Finish();
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.errors.find(std::string(Text(kTextCouldNotEject))), std::string::npos) << run.output;
+    EXPECT_NE(
+        run.errors.find("The eject service cannot be loaded: libtailwright-udisks.so is neither beside the program"),
+        std::string::npos)
+        << run.output;
 }
 
 TEST(CliBinary, CommandsAndUsage) {

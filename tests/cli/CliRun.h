@@ -30,7 +30,9 @@ using CliEnvironment = std::vector<std::pair<std::string, std::string>>;
 // can run two at once. One that is never finished is killed when the object goes.
 class CliProcess {
 public:
-    explicit CliProcess(const std::vector<std::string>& words, const CliEnvironment& environment = {});
+    // `program`: another copy of tailwright-cli to run.
+    explicit CliProcess(const std::vector<std::string>& words, const CliEnvironment& environment = {},
+                        const std::filesystem::path& program = {});
     ~CliProcess();
     CliProcess(const CliProcess&) = delete;
     CliProcess& operator=(const CliProcess&) = delete;

@@ -41,8 +41,9 @@ std::vector<char*> Pointers(std::vector<std::string>& words) {
 
 }  // namespace
 
-CliProcess::CliProcess(const std::vector<std::string>& words, const CliEnvironment& environment) {
-    std::vector<std::string> arguments{(ProgramFolder() / "tailwright-cli").string()};
+CliProcess::CliProcess(const std::vector<std::string>& words, const CliEnvironment& environment,
+                       const std::filesystem::path& program) {
+    std::vector<std::string> arguments{(program.empty() ? ProgramFolder() / "tailwright-cli" : program).string()};
     arguments.insert(arguments.end(), words.begin(), words.end());
     std::vector<std::string> variables = EnvironmentWith(environment);
     std::vector<char*> argv = Pointers(arguments), envp = Pointers(variables);

@@ -26,21 +26,21 @@ std::string Line(std::string_view format, const fs::path& mountPoint) {
     return line;
 }
 
-QString Q(const std::string& text) { return QString::fromStdString(text); }
-
 class EjectTest : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_FALSE(bus.address().isEmpty()) << bus.error(); }
 
-    // Ejects `drivePath` with UDisks2 reached on `connection`; returns what was written to standard
-    // output and keeps in `outcome` what the eject came to.
-    std::string Eject(const std::string& drivePath, const QDBusConnection& connection) {
-        UDisksEjector ejector(connection, [this](std::chrono::milliseconds pause) { pauses.push_back(pause); });
+    // Ejects `drivePath` with UDisks2 reached on the bus at `address` through the module the program
+    // loads; returns what was written to standard output and keeps in `outcome` what the eject came
+    // to.
+    std::string Eject(const std::string& drivePath, const std::string& address) {
+        UDisksEjector ejector(LoadUDisksService(address.c_str()),
+                              [this](std::chrono::milliseconds pause) { pauses.push_back(pause); });
         test::CaptureStdout output;
         outcome = ejector.EjectMedia(drivePath, messages);
         return output.Take();
     }
-    std::string Eject(const std::string& drivePath) { return Eject(drivePath, bus.connection()); }
+    std::string Eject(const std::string& drivePath) { return Eject(drivePath, bus.address().toStdString()); }
 
     // A folder to mount the media at, as the system names mount points: without links.
     fs::path MediaFolder(const std::string& name) {
@@ -209,18 +209,25 @@ TEST_F(EjectWithUDisksTest, VolumeThatCannotBeFoundOrOpenedIsReported) {
 
 TEST_F(EjectTest, NoUDisksServiceIsReportedAtOnce) {
     fs::path media = MediaFolder("FLASHPOD");
-    const QString noBusName = QStringLiteral("tw-test-no-bus");
-    QDBusConnection noBus = QDBusConnection::connectToBus(Q("unix:path=" + (temp / "no-bus").native()), noBusName);
-    ASSERT_FALSE(noBus.isConnected());
-
-    for (const QDBusConnection& connection : {bus.connection(), noBus}) {
-        SCOPED_TRACE(connection.isConnected() ? "bus without UDisks2" : "no bus at all");
+    const std::string noBus = "unix:path=" + (temp / "no-bus").native();
+    for (const std::string& address : {bus.address().toStdString(), noBus}) {
+        SCOPED_TRACE(address == noBus ? "no bus at all" : "bus without UDisks2");
         messages.entries.clear();
-        EXPECT_EQ(Eject(media.native() + "/", connection), "");
+        EXPECT_EQ(Eject(media.native() + "/", address), "");
         EXPECT_EQ(messages.Ids(), std::vector<int>{kTextCouldNotEject});
     }
     EXPECT_TRUE(pauses.empty());
-    QDBusConnection::disconnectFromBus(noBusName);
+}
+
+// Without its module (not installed, or not loadable) the ejector says it could not eject, and
+// the diagnostic log says why.
+TEST_F(EjectTest, AMissingModuleIsReportedAsAFailedEject) {
+    fs::path media = MediaFolder("FLASHPOD");
+    UDisksEjector ejector(nullptr, [this](std::chrono::milliseconds pause) { pauses.push_back(pause); });
+    test::CaptureStdout output;
+    EXPECT_EQ(ejector.EjectMedia(media.native(), messages), EjectOutcome::Failed);
+    EXPECT_EQ(output.Take(), "");
+    EXPECT_EQ(messages.Ids(), std::vector<int>{kTextCouldNotEject});
 }
 
 }  // namespace
