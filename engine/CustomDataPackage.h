@@ -213,6 +213,9 @@ public:
     // renaming), in the order the members asked for them, each once. Only files the media holds
     // are listed.
     const std::vector<std::string>& MediaDeletions() const { return mediaDeletions_; }
+    // The folder the members of each package are extracted into (CUS). Of no more use once the last
+    // RunActions is done: FinishArchives works on the working copies alone.
+    const fs::path& extractFolder() const { return folders_.cus; }
 
 private:
     std::string HeaderText(std::size_t offset) const;

@@ -71,7 +71,9 @@ int StageCustomList(const fs::path& staging, const MediaEntryList& list) {
 // Hands the working list to the engine in the order of installation: the queued deletion markers
 // first, then for each added entry its type's deletion marker (which clears the slot) and its
 // package. 0, or nonzero after the engine reported why (kPackageCancelled: stopped on request).
-int RunEngine(CustomDataPackage& engine, const WriteRequest& request) {
+// Once the packages are installed, their extracted members are removed on a thread of their own
+// (`removingExtracted`) while the archives are finished.
+int RunEngine(CustomDataPackage& engine, const WriteRequest& request, std::future<void>& removingExtracted) {
     auto install = [&](const fs::path& package, const MediaEntry& entry) {
         if (int result = engine.Extract(package, entry.typeName, entry.editState, entry.rvarSkipFlag)) return result;
         return engine.RunActions();
@@ -91,6 +93,7 @@ int RunEngine(CustomDataPackage& engine, const WriteRequest& request) {
             if (int result = install(marker, entry)) return result;
         if (int result = install(entry.sourcePath, entry)) return result;
     }
+    removingExtracted = InBackground([folder = engine.extractFolder()] { DeleteTree(folder); });
     return engine.FinishArchives();
 }
 
@@ -123,11 +126,12 @@ WriteOutcome RunWriteJob(const WriteRequest& request, Progress& progress) {
     MediaUpdate update(request.mediaPath, staging);
     update.BeginCopyAhead();
     std::vector<std::string> deletions;
+    std::future<void> removingExtracted;
     {
         CustomDataPackage engine;
         engine.ReportTo(notices, &progress);
         engine.stagedFileWritten = [&update](const fs::path& staged) { update.CopyAhead(staged); };
-        int result = RunEngine(engine, request);
+        int result = RunEngine(engine, request, removingExtracted);
         if (result == kPackageCancelled || (result == 0 && progress.Cancelled()))
             return end(WriteOutcome::Result::Cancelled);
         if (result != 0) return end(WriteOutcome::Result::Failed);
@@ -145,6 +149,7 @@ WriteOutcome RunWriteJob(const WriteRequest& request, Progress& progress) {
         // Once the staging tree is complete, the engine's other work folders are of no more use;
         // once the write is committed, neither is the staging tree. Each is removed on a thread of
         // its own while the media is written.
+        if (removingExtracted.valid()) removingExtracted.wait();
         const std::future<void> removingEngineFolders =
             InBackground([&] { EmptyWorkFolder(request.workFolder, staging.filename()); });
         std::future<void> removingStaging;
