@@ -1,8 +1,8 @@
 #pragma once
 // What the Linux ejector asks of UDisks2, with D-Bus out of sight. The conversation itself lives
-// in a module of its own (libtailwright-udisks.so, the only part linked with Qt's D-Bus library and
-// what that library needs), loaded the first time a media is ejected: starting the programs loads
-// none of it.
+// in a module of its own (libtailwright-udisks.so, the only part of ours linked with Qt's D-Bus
+// library), loaded the first time a media is ejected: tailwright-cli starts without D-Bus and the
+// libraries it needs (the window's Qt libraries bring them along of their own).
 
 #include <memory>
 #include <optional>
